@@ -1,0 +1,108 @@
+#include "engine/routine_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <stop_token>
+
+#include "engine/awaitables.h"
+#include "engine/log_capture.h"
+#include "engine/scheduler.h"
+#include "engine/task.h"
+#include "engine/time.h"
+
+namespace engine {
+namespace {
+
+class RoutineHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TimeDriver::Reset();
+    Scheduler::Main().BindToCurrentThread();
+    Scheduler::Main().Reset();
+  }
+  void TearDown() override {
+    Scheduler::Main().Reset();
+    TimeDriver::Reset();
+  }
+  static void RunFrame() {
+    TimeDriver::BeginFrame(0.1);
+    Scheduler::Main().RunFramePhase();
+    Scheduler::Main().RunEndOfFramePhase();
+  }
+  LogCapture log_;
+};
+
+// Counts frames until stopped; each tick waits a frame and then the end of that frame.
+Task<void> Ticker(std::stop_token token, int* ticks) {
+  for (;;) {
+    co_await NextFrame(token);
+    co_await EndOfFrame(token);
+    ++*ticks;
+  }
+}
+
+Task<void> FailAfterAFrame(std::stop_token token) {
+  co_await NextFrame(token);
+  throw std::runtime_error("routine broke");
+}
+
+TEST_F(RoutineHostTest, StopAllEndsRoutinesQuietlyAtTheirNextWait) {
+  RoutineHost host;
+  int ticks = 0;
+  host.Start([&ticks](std::stop_token token) { return Ticker(std::move(token), &ticks); });
+  EXPECT_TRUE(host.HasRunning());
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(ticks, 2);
+
+  // Stopped during Update, while waiting for the next frame: never ticks again.
+  TimeDriver::BeginFrame(0.1);
+  host.StopAll();
+  Scheduler::Main().RunFramePhase();
+  Scheduler::Main().RunEndOfFramePhase();
+  EXPECT_FALSE(host.HasRunning());
+  RunFrame();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(log_.Count(LogType::Exception), 0u);
+
+  // Stopped while waiting for the end of the frame: that phase ends it instead of resuming it.
+  host.Start([&ticks](std::stop_token token) { return Ticker(std::move(token), &ticks); });
+  TimeDriver::BeginFrame(0.1);
+  Scheduler::Main().RunFramePhase();
+  host.StopAll();
+  Scheduler::Main().RunEndOfFramePhase();
+  EXPECT_FALSE(host.HasRunning());
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
+}
+
+TEST_F(RoutineHostTest, DestroyingTheHostStopsItsRoutines) {
+  int ticks = 0;
+  {
+    RoutineHost host;
+    host.Start([&ticks](std::stop_token token) { return Ticker(std::move(token), &ticks); });
+    RunFrame();
+  }
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
+  EXPECT_EQ(log_.Count(LogType::Exception), 0u);
+}
+
+TEST_F(RoutineHostTest, ARoutineFailureIsLoggedAndOthersRunOn) {
+  RoutineHost host;
+  int ticks = 0;
+  host.Start([](std::stop_token token) { return FailAfterAFrame(std::move(token)); });
+  host.Start([&ticks](std::stop_token token) { return Ticker(std::move(token), &ticks); });
+  RunFrame();
+  EXPECT_TRUE(log_.Contains(LogType::Exception, "routine broke"));
+  EXPECT_TRUE(host.HasRunning());
+  RunFrame();
+  EXPECT_EQ(ticks, 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,343 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/operation_canceled.h"
+#include "engine/scheduler.h"
+
+// Tasks on C++20 coroutines, with the semantics of an async method:
+// - A coroutine returning Task<T> starts at once and runs up to its first suspension.
+// - co_await on a task suspends until it finishes, then yields its result or throws its
+//   exception. A waiter goes on on the main thread: at once when the task finishes there, in the
+//   next Scheduler::RunFramePhase when it finishes on another thread.
+// - A Task is a move-only handle to the outcome; dropping it does not stop the coroutine, which
+//   runs on by itself (prefer Spawn for that, so a failure gets logged).
+// - A coroutine that can never go on (its wait was dropped by Scheduler::Reset, the
+//   CompletionSource it awaited was destroyed unset) is destroyed without being resumed; its task
+//   then never completes, and whatever awaited it is destroyed in turn.
+// GCC 12: write coroutine parameters by value, never make a capturing lambda a coroutine, and do
+// not build a lambda inside a co_await expression (name it first).
+
+namespace engine {
+
+template <typename T>
+class Task;
+
+namespace detail {
+
+struct TaskAccess;
+
+// The outcome a Task handle, its coroutine and its waiters share.
+class TaskStateBase {
+ public:
+  enum class Status { Running, Succeeded, Faulted, Canceled, Abandoned };
+
+  Status GetStatus() const;
+  // Succeeded, faulted or canceled.
+  bool IsDone() const;
+  std::exception_ptr Error() const;
+
+  // Registers a waiter. False when the task has already finished, so the waiter goes on at once.
+  bool AddContinuation(std::shared_ptr<WaitNode> node);
+
+  // Finishes the task unless it has finished already; `store` writes the result under the lock.
+  template <typename Store>
+  bool TryFinish(Store&& store, std::exception_ptr error) {
+    std::vector<std::shared_ptr<WaitNode>> waiters;
+    {
+      std::lock_guard lock(mutex_);
+      if (status_ != Status::Running) return false;
+      store();
+      MarkFinished(std::move(error));
+      waiters.swap(continuations_);
+    }
+    for (auto& waiter : waiters) waiter->ResumeOnMain();
+    return true;
+  }
+
+  // The producer is gone without finishing: the task never completes, its waiters are destroyed.
+  void Abandon();
+
+ private:
+  void MarkFinished(std::exception_ptr error);
+
+  mutable std::mutex mutex_;
+  Status status_ = Status::Running;
+  std::exception_ptr error_;
+  std::vector<std::shared_ptr<WaitNode>> continuations_;
+};
+
+template <typename T>
+class TaskState : public TaskStateBase {
+ public:
+  // Written once, before the task is marked finished.
+  std::optional<T> value;
+};
+
+template <>
+class TaskState<void> : public TaskStateBase {};
+
+bool IsCancellation(const std::exception_ptr& error);
+
+// Waits for a task to finish without taking its outcome; ends with OperationCanceled when
+// `token` is stopped first.
+template <typename T>
+class CompletionAwaiter {
+ public:
+  CompletionAwaiter(std::shared_ptr<TaskState<T>> state, std::stop_token token)
+      : state_(std::move(state)), token_(std::move(token)) {}
+
+  bool await_ready() {
+    if (token_.stop_requested()) {
+      canceled_ = true;
+      return true;
+    }
+    return state_->IsDone();
+  }
+
+  bool await_suspend(std::coroutine_handle<> frame) {
+    auto node = std::make_shared<WaitNode>(frame, token_);
+    node_ = node;
+    // Only locals from here on: once registered, the frame may be resumed on the main thread.
+    auto state = state_;
+    Scheduler::Main().AddExternalWait(node);
+    if (state->AddContinuation(node)) return true;
+    return !node->Reclaim();
+  }
+
+  void await_resume() {
+    if (canceled_) throw OperationCanceled();
+    if (node_) node_->RethrowOutcome();
+  }
+
+ protected:
+  std::shared_ptr<TaskState<T>> state_;
+
+ private:
+  std::stop_token token_;
+  std::shared_ptr<WaitNode> node_;
+  bool canceled_ = false;
+};
+
+// co_await on a task: its result, or its exception rethrown. A move-only result is moved out,
+// which only an rvalue task allows.
+template <typename T, bool Move>
+class TaskAwaiter : public CompletionAwaiter<T> {
+ public:
+  explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : CompletionAwaiter<T>(std::move(state), {}) {}
+
+  T await_resume() {
+    CompletionAwaiter<T>::await_resume();
+    if (auto error = this->state_->Error()) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) {
+      if constexpr (Move) {
+        return std::move(*this->state_->value);
+      } else {
+        return *this->state_->value;
+      }
+    }
+  }
+};
+
+template <typename T>
+class Promise;
+
+struct FinalAwaiter {
+  bool await_ready() noexcept { return false; }
+  template <typename P>
+  void await_suspend(std::coroutine_handle<P> frame) noexcept {
+    auto& promise = frame.promise();
+    auto state = promise.state;
+    auto error = std::move(promise.error);
+    promise.finished = true;
+    // The frame goes first, so the coroutine's locals are gone before any waiter runs.
+    frame.destroy();
+    state->TryFinish([] {}, std::move(error));
+  }
+  void await_resume() noexcept {}
+};
+
+template <typename T>
+class PromiseBase {
+ public:
+  PromiseBase() = default;
+  PromiseBase(const PromiseBase&) = delete;
+  PromiseBase& operator=(const PromiseBase&) = delete;
+  ~PromiseBase() {
+    if (!finished) state->Abandon();
+  }
+
+  std::suspend_never initial_suspend() noexcept { return {}; }
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void unhandled_exception() noexcept { error = std::current_exception(); }
+
+  std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  std::exception_ptr error;
+  bool finished = false;
+};
+
+template <typename T>
+class Promise : public PromiseBase<T> {
+ public:
+  Task<T> get_return_object();
+  template <typename U>
+  void return_value(U&& value) {
+    this->state->value.emplace(std::forward<U>(value));
+  }
+};
+
+template <>
+class Promise<void> : public PromiseBase<void> {
+ public:
+  Task<void> get_return_object();
+  void return_void() noexcept {}
+};
+
+// What a task handle shares with and without a result.
+template <typename T>
+class TaskBase {
+ public:
+  // False for a default-constructed or moved-from handle.
+  bool IsValid() const { return state_ != nullptr; }
+  // Finished: succeeded, faulted or canceled.
+  bool IsCompleted() const { return state_ && state_->IsDone(); }
+  // Ended by an exception other than OperationCanceled.
+  bool IsFaulted() const { return state_ && state_->GetStatus() == TaskStateBase::Status::Faulted; }
+  // Ended by OperationCanceled.
+  bool IsCanceled() const { return state_ && state_->GetStatus() == TaskStateBase::Status::Canceled; }
+  // What co_await would throw (also for a canceled task); null while running or after success.
+  std::exception_ptr Exception() const { return state_ ? state_->Error() : nullptr; }
+
+ protected:
+  TaskBase() = default;
+  explicit TaskBase(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+
+  // Throws what the task ended with; logic_error while it runs.
+  void ThrowUnlessSucceeded(const char* caller) const {
+    if (!IsCompleted()) throw std::logic_error(std::string(caller) + ": the task has not completed");
+    if (auto error = state_->Error()) std::rethrow_exception(error);
+  }
+
+  std::shared_ptr<TaskState<T>> state_;
+
+  friend struct TaskAccess;
+};
+
+struct TaskAccess {
+  template <typename T>
+  static Task<T> Make(std::shared_ptr<TaskState<T>> state) {
+    return Task<T>(std::move(state));
+  }
+  template <typename T>
+  static const std::shared_ptr<TaskState<T>>& StateOf(const Task<T>& task) {
+    return task.state_;
+  }
+};
+
+template <typename T>
+std::shared_ptr<TaskState<T>> FinishedState(std::exception_ptr error) {
+  auto state = std::make_shared<TaskState<T>>();
+  state->TryFinish([] {}, std::move(error));
+  return state;
+}
+
+// Suspends until `task` has finished, without taking its outcome; OperationCanceled when `token`
+// is stopped first.
+template <typename T>
+CompletionAwaiter<T> WhenFinished(const Task<T>& task, std::stop_token token) {
+  if (!task.IsValid()) throw std::logic_error("engine::Task: awaiting an empty task");
+  return CompletionAwaiter<T>(TaskAccess::StateOf(task), std::move(token));
+}
+
+}  // namespace detail
+
+// [[nodiscard]]: a task nobody awaits goes through Spawn, which logs its failure.
+template <typename T>
+class [[nodiscard]] Task : public detail::TaskBase<T> {
+ public:
+  using promise_type = detail::Promise<T>;
+
+  Task() = default;
+  Task(Task&&) noexcept = default;
+  Task& operator=(Task&&) noexcept = default;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+
+  static Task FromResult(T value) {
+    auto state = std::make_shared<detail::TaskState<T>>();
+    state->TryFinish([&] { state->value.emplace(std::move(value)); }, nullptr);
+    return Task(std::move(state));
+  }
+  static Task FromException(std::exception_ptr error) { return Task(detail::FinishedState<T>(std::move(error))); }
+
+  // The result of a completed task; rethrows its exception; logic_error while it runs.
+  const T& Result() const {
+    this->ThrowUnlessSucceeded("Task::Result");
+    return *this->state_->value;
+  }
+
+  auto operator co_await() const& {
+    static_assert(std::is_copy_constructible_v<T>, "co_await std::move(task) for a move-only result");
+    return detail::TaskAwaiter<T, false>(Checked());
+  }
+  auto operator co_await() && { return detail::TaskAwaiter<T, !std::is_copy_constructible_v<T>>(Checked()); }
+
+ private:
+  explicit Task(std::shared_ptr<detail::TaskState<T>> state) : detail::TaskBase<T>(std::move(state)) {}
+  const std::shared_ptr<detail::TaskState<T>>& Checked() const {
+    if (!this->state_) throw std::logic_error("engine::Task: awaiting an empty task");
+    return this->state_;
+  }
+  friend struct detail::TaskAccess;
+};
+
+template <>
+class [[nodiscard]] Task<void> : public detail::TaskBase<void> {
+ public:
+  using promise_type = detail::Promise<void>;
+
+  Task() = default;
+  Task(Task&&) noexcept = default;
+  Task& operator=(Task&&) noexcept = default;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+
+  static Task CompletedTask() { return Task(detail::FinishedState<void>(nullptr)); }
+  static Task FromException(std::exception_ptr error) { return Task(detail::FinishedState<void>(std::move(error))); }
+
+  // Rethrows the exception of a completed task; logic_error while it runs.
+  void Result() const { ThrowUnlessSucceeded("Task::Result"); }
+
+  auto operator co_await() const { return detail::TaskAwaiter<void, false>(Checked()); }
+
+ private:
+  explicit Task(std::shared_ptr<detail::TaskState<void>> state) : detail::TaskBase<void>(std::move(state)) {}
+  const std::shared_ptr<detail::TaskState<void>>& Checked() const {
+    if (!state_) throw std::logic_error("engine::Task: awaiting an empty task");
+    return state_;
+  }
+  friend struct detail::TaskAccess;
+};
+
+namespace detail {
+
+template <typename T>
+Task<T> Promise<T>::get_return_object() {
+  return TaskAccess::Make<T>(this->state);
+}
+
+inline Task<void> Promise<void>::get_return_object() { return TaskAccess::Make<void>(state); }
+
+}  // namespace detail
+
+}  // namespace engine
