@@ -1,0 +1,99 @@
+#include "engine/test_harness.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/application.h"
+#include "engine/player_prefs.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/utc_clock.h"
+
+namespace engine {
+namespace {
+
+std::filesystem::path MakeRootDir() {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("plumvale2-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+TestHarness::TestHarness() : TestHarness(Options{}) {}
+
+TestHarness::TestHarness(Options options) : options_(options) {
+  rootDir_ = MakeRootDir();
+  dataDir_ = rootDir_ / "data";
+  configDir_ = rootDir_ / "config";
+  std::filesystem::create_directories(dataDir_);
+  std::filesystem::create_directories(configDir_);
+  Application::ResetForTests();
+  Application::SetPersistentDataPath(dataDir_);
+  Application::SetConfigPath(configDir_);
+  PlayerPrefs::ResetForTests();
+  Settings::Reload();
+  UtcClock::UseFake(options_.start);
+  Random::Default().Seed(options_.seed);
+  StartRuntime();
+}
+
+TestHarness::~TestHarness() {
+  runtime_.reset();
+  TimeDriver::SetRealtimeSource(nullptr);
+  UtcClock::UseSystem();
+  Application::ResetForTests();
+  PlayerPrefs::ResetForTests();
+  Settings::Reload();
+  std::error_code ignored;
+  std::filesystem::remove_all(rootDir_, ignored);
+}
+
+void TestHarness::StartRuntime() {
+  runtime_ = std::make_unique<Runtime>();
+  TimeDriver::UseManualRealtime();
+  Application::SetQuitHandler([this] { runtime_->Quit(); });
+}
+
+void TestHarness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    UtcClock::AdvanceFake(options_.frameTime);
+    TimeDriver::AdvanceManualRealtime(options_.frameTime);
+    runtime_->RunFrame(options_.frameTime);
+  }
+}
+
+void TestHarness::StepSeconds(double seconds) {
+  const int frames = std::max(1, static_cast<int>(std::llround(seconds / options_.frameTime)));
+  Step(frames);
+}
+
+void TestHarness::AdvanceWallClock(TimeSpan span) {
+  UtcClock::AdvanceFake(span);
+  TimeDriver::AdvanceManualRealtime(span.TotalSeconds());
+}
+
+void TestHarness::StepUntilDone(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; !done(); ++i) {
+    if (i >= maxFrames) throw std::runtime_error("TestHarness: not done after " + std::to_string(maxFrames) + " frames");
+    Step();
+  }
+}
+
+void TestHarness::Quit() {
+  if (runtime_) runtime_->Quit();
+  runtime_.reset();
+}
+
+void TestHarness::Restart() {
+  Quit();
+  // A relaunch reads preferences from disk again and starts with fresh process facts.
+  PlayerPrefs::ResetForTests();
+  StartRuntime();
+}
+
+}  // namespace engine
