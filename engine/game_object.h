@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/transform.h"
 
 namespace engine {
 
@@ -53,6 +54,9 @@ class GameObject final : public Object {
 
   Scene* GetScene() const;
   bool IsKeptAcrossLoads() const;
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -103,7 +107,7 @@ class GameObject final : public Object {
     return dynamic_cast<T*>(c) != nullptr;
   }
 
-  explicit GameObject(std::string name) : name_(std::move(name)) {}
+  explicit GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
   static GameObject* MakeRoot(std::string name, Scene& scene);
 
   void Attach(std::unique_ptr<Component> component);
@@ -129,6 +133,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;  // set on roots only; children ask their root
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
 };
 
 template <typename T>
