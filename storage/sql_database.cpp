@@ -1,0 +1,173 @@
+#include "storage/sql_database.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "engine/log.h"
+#include "foundation/threading_utility.h"
+#include "storage/crash_report_log.h"
+#include "storage/database_exception.h"
+#include "storage/database_session.h"
+#include "storage/database_tools.h"
+
+namespace KorvixGames::Database {
+
+std::mutex SQLDatabase::databaseWriteLocker;
+
+namespace {
+
+std::string NewGuidText() {
+  std::random_device device;
+  std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  std::uint64_t hi = random();
+  std::uint64_t lo = random();
+  hi = (hi & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;  // version 4
+  lo = (lo & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;  // variant 1
+  char text[37];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
+                static_cast<unsigned>((hi >> 16) & 0xffff), static_cast<unsigned>(hi & 0xffff),
+                static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xffffffffffffULL));
+  return text;
+}
+
+void FailWith(AsyncDatabaseRequest& request, const std::string& message) {
+  auto error = std::make_exception_ptr(DatabaseException(message));
+  CrashReportLog::Write(message);
+  request.Fail(error);
+}
+
+}  // namespace
+
+std::shared_ptr<SQLDatabase> SQLDatabase::Open(std::string databaseName, std::string dbPath) {
+  auto database = std::make_shared<SQLDatabase>(PassKey{}, std::move(databaseName), std::move(dbPath));
+  DatabaseTools::INSTANCED_DATABASES.push_back(database);
+  return database;
+}
+
+SQLDatabase::SQLDatabase(PassKey, std::string name, std::string path)
+    : dbPath(std::move(path)), databaseName(std::move(name)), workThreadName(NewGuidText()) {
+  connection = std::make_unique<SqliteConnection>(dbPath);
+  quitToken = ThreadingUtility::QuitToken();
+  workThread = std::thread([this] { WorkerLoop(); });
+  // The callback runs at once when the application has already quit.
+  quitCallback.emplace(quitToken, Waker{this});
+}
+
+SQLDatabase::~SQLDatabase() { Dispose(); }
+
+void SQLDatabase::Waker::operator()() const {
+  { std::lock_guard lock(self->queueMutex); }
+  self->waitHandle.notify_all();
+}
+
+bool SQLDatabase::IsOpen() const {
+  std::lock_guard lock(queueMutex);
+  return !closed;
+}
+
+bool SQLDatabase::IsDisposed() const {
+  std::lock_guard lock(queueMutex);
+  return isDisposed;
+}
+
+void SQLDatabase::EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) {
+  {
+    std::lock_guard lock(queueMutex);
+    if (!closed && !isDisposed) {
+      asyncDatabaseRequests.push_back(std::move(request));
+      waitHandle.notify_one();
+      return;
+    }
+  }
+  FailWith(*request, "Database " + databaseName + " is closed; the request was not run");
+}
+
+void SQLDatabase::Dispose() { Stop(false); }
+
+void SQLDatabase::Shutdown() { Stop(true); }
+
+void SQLDatabase::Stop(bool drain) {
+  {
+    std::lock_guard lock(queueMutex);
+    (drain ? draining : isDisposed) = true;
+  }
+  waitHandle.notify_all();
+  if (workThread.joinable()) {
+    // The last owner may let go on the worker itself (inside a completion); it ends on its own.
+    if (workThread.get_id() == std::this_thread::get_id()) {
+      workThread.detach();
+    } else {
+      workThread.join();
+    }
+  }
+  // No more wake-ups once the worker is gone.
+  quitCallback.reset();
+}
+
+void SQLDatabase::WorkerLoop() {
+  pthread_setname_np(pthread_self(), workThreadName.substr(0, 15).c_str());
+  for (;;) {
+    std::shared_ptr<AsyncDatabaseRequest> request;
+    {
+      std::unique_lock lock(queueMutex);
+      waitHandle.wait(lock, [&] {
+        return isDisposed || draining || !asyncDatabaseRequests.empty() || quitToken.stop_requested();
+      });
+      // Disposing stops after the running request; quitting and Shutdown drain the queue first.
+      if (isDisposed || asyncDatabaseRequests.empty()) break;
+      request = std::move(asyncDatabaseRequests.front());
+      asyncDatabaseRequests.pop_front();
+    }
+    Serve(*request);
+  }
+
+  std::deque<std::shared_ptr<AsyncDatabaseRequest>> dropped;
+  {
+    std::lock_guard lock(queueMutex);
+    closed = true;
+    dropped.swap(asyncDatabaseRequests);
+  }
+  for (auto& request : dropped)
+    FailWith(*request, "Database " + databaseName + " was disposed before the request ran");
+  // Closed here, by the worker, so a running request never loses its connection.
+  connection.reset();
+}
+
+void SQLDatabase::Serve(AsyncDatabaseRequest& request) {
+  std::lock_guard writeLock(databaseWriteLocker);
+  DatabaseSession session(*connection, createdTables);
+  const auto giveUp = std::chrono::milliseconds(busyGiveUp.load());
+  const auto start = std::chrono::steady_clock::now();
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    const bool lastAttempt = std::chrono::steady_clock::now() - start >= giveUp;
+    bool done = false;
+    try {
+      done = request.request(session, lastAttempt, request.result);
+    } catch (...) {
+      session.Rollback();
+      const std::exception_ptr error = std::current_exception();
+      CrashReportLog::Write(CrashReportLog::Describe(error));
+      request.Fail(error);
+      return;
+    }
+    // Whatever a request left open is not committed: it either finished or will start over.
+    session.Rollback();
+    if (done) {
+      if (DebugMode.load() && request.debugInfo) engine::Log::Info(*request.debugInfo);
+      request.Succeed();
+      return;
+    }
+    if (lastAttempt) {
+      FailWith(request, "Database " + databaseName + " stayed busy; the request was given up");
+      return;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+}  // namespace KorvixGames::Database

@@ -1,0 +1,40 @@
+#include "storage/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include "storage/sqlite_error.h"
+
+namespace KorvixGames::Database {
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw SqliteError(rc, message);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+
+void SqliteConnection::Execute(std::string_view sql) {
+  SqliteStatement statement(db_, sql);
+  while (statement.Step()) {
+  }
+}
+
+bool SqliteConnection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) {
+  // PRAGMA takes no bound parameters; the table-valued form does.
+  SqliteStatement statement(db_, "select name from pragma_table_info(?)");
+  statement.Bind(1, SqlValue(std::string(table)));
+  std::vector<std::string> names;
+  while (statement.Step()) names.push_back(statement.ColumnText(0));
+  return names;
+}
+
+}  // namespace KorvixGames::Database

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/sqlite_statement.h"
+
+struct sqlite3;
+
+namespace KorvixGames::Database {
+
+// An open SQLite connection: read-write, the file created when missing, and a lock held by
+// another connection waited for up to the busy time-out before SQLite reports "busy".
+class SqliteConnection {
+ public:
+  static constexpr int kBusyTimeoutMs = 100;
+
+  // Throws SqliteError when the file cannot be opened or created.
+  explicit SqliteConnection(const std::string& path);
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  void Execute(std::string_view sql);
+  SqliteStatement Prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
+
+  // True between BEGIN and COMMIT/ROLLBACK.
+  bool InTransaction() const;
+  // The names of the table's columns, empty when the table does not exist.
+  std::vector<std::string> TableColumns(std::string_view table);
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace KorvixGames::Database

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/row_schema.h"
+#include "storage/sql_value.h"
+#include "storage/sqlite_connection.h"
+
+namespace KorvixGames::Database {
+
+// Maps the row type T to its table. Every table and column name in the SQL built here comes from
+// T's schema; values are always bound. Errors throw SqliteError.
+template <typename T>
+class TableMapper {
+ public:
+  using Schema = RowSchema<T>;
+
+  // Creates the table when it is missing and adds the columns it lacks; never drops anything.
+  static void CreateTable(SqliteConnection& connection) {
+    const std::vector<std::string> existing = connection.TableColumns(Schema::kTableName);
+    if (existing.empty()) {
+      connection.Execute(CreateSql());
+      return;
+    }
+    Schema::ForEachColumn([&](const auto& def) {
+      for (const auto& name : existing)
+        if (detail::SameIdentifier(name, def.name)) return;
+      // A column added later cannot be the key; it gets its type only.
+      connection.Execute("alter table " + Quote(Schema::kTableName) + " add column " +
+                         ColumnSql(def, false));
+    });
+  }
+
+  // Insert or replace, by primary key; one statement for the whole list.
+  static void Insert(SqliteConnection& connection, const std::vector<T>& rows) {
+    if (rows.empty()) return;
+    static const std::string sql = InsertSql();
+    SqliteStatement statement = connection.Prepare(sql);
+    for (const T& row : rows) {
+      int position = 1;
+      Schema::ForEachColumn([&](const auto& def) { statement.Bind(position++, ToSql(row, def)); });
+      statement.Step();
+      statement.Reset();
+    }
+  }
+
+  static void Delete(SqliteConnection& connection, const std::vector<T>& rows) {
+    if (rows.empty()) return;
+    static const std::string sql = DeleteSql();
+    SqliteStatement statement = connection.Prepare(sql);
+    for (const T& row : rows) {
+      Schema::WithKey([&](const auto& def) { statement.Bind(1, ToSql(row, def)); });
+      statement.Step();
+      statement.Reset();
+    }
+  }
+
+  static std::vector<T> SelectAll(SqliteConnection& connection) {
+    static const std::string sql = "select * from " + Quote(Schema::kTableName);
+    return Query(connection, sql, {});
+  }
+
+  // Runs `sql` with the positional arguments and maps each result row to T by column name: a
+  // result column T lacks is ignored, a field without a result column (or with NULL) keeps its
+  // default.
+  static std::vector<T> Query(SqliteConnection& connection, std::string_view sql,
+                              const std::vector<SqlValue>& args) {
+    SqliteStatement statement = connection.Prepare(sql);
+    for (std::size_t i = 0; i < args.size(); ++i) statement.Bind(static_cast<int>(i) + 1, args[i]);
+    const int count = statement.ColumnCount();
+    std::vector<T> rows;
+    while (statement.Step()) {
+      T& row = rows.emplace_back();
+      for (int column = 0; column < count; ++column) {
+        const std::string_view name = statement.ColumnName(column);
+        Schema::ForEachColumn([&](const auto& def) {
+          if (!detail::SameIdentifier(def.name, name)) return;
+          using Traits = ColumnTraits<typename std::decay_t<decltype(def)>::FieldType>;
+          if (statement.ColumnIsNull(column)) {
+            Traits::ReadNull(row.*def.member);
+          } else {
+            Traits::Read(statement, column, row.*def.member);
+          }
+        });
+      }
+    }
+    return rows;
+  }
+
+  static std::string Quote(std::string_view identifier) { return "\"" + std::string(identifier) + "\""; }
+
+ private:
+  template <typename Def>
+  static SqlValue ToSql(const T& row, const Def& def) {
+    return ColumnTraits<typename Def::FieldType>::ToSql(row.*def.member);
+  }
+
+  template <typename Def>
+  static std::string ColumnSql(const Def& def, bool withKey) {
+    std::string sql = Quote(def.name) + " " + std::string(ColumnTraits<typename Def::FieldType>::kDeclaredType);
+    if (withKey && Def::kPrimaryKey) sql += " primary key not null";
+    return sql;
+  }
+
+  static std::string CreateSql() {
+    std::string sql = "create table if not exists " + Quote(Schema::kTableName) + "(";
+    bool first = true;
+    Schema::ForEachColumn([&](const auto& def) {
+      if (!first) sql += ", ";
+      first = false;
+      sql += ColumnSql(def, true);
+    });
+    return sql + ")";
+  }
+
+  static std::string InsertSql() {
+    std::string names;
+    std::string marks;
+    Schema::ForEachColumn([&](const auto& def) {
+      if (!names.empty()) {
+        names += ", ";
+        marks += ", ";
+      }
+      names += Quote(def.name);
+      marks += "?";
+    });
+    return "insert or replace into " + Quote(Schema::kTableName) + "(" + names + ") values (" + marks + ")";
+  }
+
+  static std::string DeleteSql() {
+    std::string sql;
+    Schema::WithKey([&](const auto& def) {
+      sql = "delete from " + Quote(Schema::kTableName) + " where " + Quote(def.name) + " = ?";
+    });
+    return sql;
+  }
+};
+
+}  // namespace KorvixGames::Database
