@@ -11,6 +11,8 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "foundation/threading_utility.h"
+#include "storage/database_tools.h"
 #ifdef PLUM_HAS_SDL
 #include "engine/sdl/sdl_window.h"
 #endif
@@ -52,9 +54,16 @@ void RegisterScenes() {
   engine::SceneManager::Register(kFirstScene, [](engine::Scene& scene) { scene.CreateObject("Title"); });
 }
 
+// Quit handlers have queued their saves by now; the database workers drain them before exit.
+void FinishQuit(engine::Runtime& runtime) {
+  runtime.Quit();
+  KorvixGames::ThreadingUtility::RequestQuit();
+  KorvixGames::Database::DatabaseTools::ShutdownAll();
+}
+
 int RunHeadless(engine::Runtime& runtime, long frames) {
   for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) runtime.RunFrame(kHeadlessFrameTime);
-  runtime.Quit();
+  FinishQuit(runtime);
   return EXIT_SUCCESS;
 }
 
@@ -72,7 +81,7 @@ int RunWindowed(engine::Runtime& runtime, long frames) {
     if (runtime.IsQuitRequested()) break;
     window.Present();
   }
-  runtime.Quit();
+  FinishQuit(runtime);
   return EXIT_SUCCESS;
 }
 #endif
