@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    engine::Log::SetFile(engine::Application::PersistentDataPath() / "plumvale2.log");
     engine::Runtime runtime;
     engine::Application::SetQuitHandler([&runtime] { runtime.Quit(); });
     RegisterScenes();

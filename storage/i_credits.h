@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/task.h"
+
+namespace KorvixGames {
+
+// Amounts by credit name, applied in this order (a dictionary that keeps insertion order).
+using CreditAmounts = std::vector<std::pair<std::string, double>>;
+
+// The player's balances of every currency. Main thread only.
+class ICredits {
+ public:
+  using CreditChanged = engine::Event<const std::string&>;
+
+  virtual ~ICredits() = default;
+
+  // Raised with the credit's name after each change of its balance; add and remove handlers here.
+  virtual CreditChanged& CreditChangedEvent() = 0;
+  // Every credit that has a balance.
+  virtual std::vector<std::string> CreditKeys() const = 0;
+  // 0 for a credit without a balance.
+  virtual double GetCreditValue(const std::string& creditName) const = 0;
+  virtual void AddCredits(const std::string& creditName, double value, const std::string& source) = 0;
+  // One change per entry, in order, under one transaction id.
+  virtual void AddCredits(const CreditAmounts& credits, const std::string& placement) = 0;
+  virtual void SetCredits(const std::string& creditName, double value, const std::string& placement) = 0;
+  // Receives, then spends, when every amount to spend is covered; false and no change otherwise.
+  virtual bool ExchangeCredits(const CreditAmounts& toSpend, const CreditAmounts& toReceive,
+                               const std::string& source) = 0;
+  virtual bool PlayerHasCredits(const CreditAmounts& credits) const = 0;
+  virtual engine::Task<void> Init() = 0;
+};
+
+}  // namespace KorvixGames
