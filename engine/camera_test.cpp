@@ -1,0 +1,93 @@
+#include "engine/camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.h"
+#include "engine/test_harness.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class CameraTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Camera::SetScreenSizeSource(nullptr); }
+  TestHarness harness;
+};
+
+TEST_F(CameraTest, WorldAndScreenRoundTrip) {
+  struct Case {
+    Vector2 screen;
+    float size;
+    Vector3 position;
+    float rotation;
+  };
+  const Case cases[] = {
+      {{1080, 1920}, 5, {0, 0, -10}, 0},
+      {{1080, 1920}, 12.5f, {3, -40, -10}, 0},
+      {{1920, 1080}, 2, {100, 7, -5}, 0},
+      {{450, 800}, 8, {-2, 6, -10}, 30},
+  };
+  Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " size " << c.size);
+    Camera::SetScreenSizeSource([s = c.screen] { return s; });
+    camera->SetOrthographicSize(c.size);
+    camera->gameObject()->GetTransform().SetPosition(c.position);
+    camera->gameObject()->GetTransform().SetLocalRotation(c.rotation);
+    EXPECT_FLOAT_EQ(camera->Aspect(), c.screen.x / c.screen.y);
+
+    // The screen's centre is the camera's axis, 10 units ahead.
+    ExpectNear(camera->ScreenToWorldPoint({c.screen.x / 2, c.screen.y / 2, 10}),
+               {c.position.x, c.position.y, c.position.z + 10}, 1e-3f);
+    for (Vector3 world : {Vector3{c.position.x + 1, c.position.y - 2, 0}, Vector3{c.position.x - 3.5f, c.position.y + c.size, 4}}) {
+      const Vector3 screen = camera->WorldToScreenPoint(world);
+      EXPECT_NEAR(screen.z, world.z - c.position.z, 1e-4f);
+      ExpectNear(camera->ScreenToWorldPoint(screen), world, 1e-3f);
+    }
+    if (c.rotation == 0) {
+      // The top-right corner is half a view up and half a view (times the aspect) across.
+      ExpectNear(camera->ScreenToWorldPoint({c.screen.x, c.screen.y, 0}),
+                 {c.position.x + c.size * c.screen.x / c.screen.y, c.position.y + c.size, c.position.z}, 1e-3f);
+    }
+  }
+}
+
+TEST_F(CameraTest, RotatedCameraTurnsTheView) {
+  Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->gameObject()->GetTransform().SetLocalRotation(90);
+  // Turned a quarter counter-clockwise, the screen's right points to world +y.
+  const Vector3 world = camera->ScreenToWorldPoint({1080, 960, 0});
+  ExpectNear(world, {0, 5 * 1080.0f / 1920.0f, 0}, 1e-3f);
+}
+
+TEST_F(CameraTest, RayStartsOnTheNearPlaneAndLooksAhead) {
+  Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->gameObject()->GetTransform().SetPosition({2, 3, -10});
+  const Ray ray = camera->ScreenPointToRay(Vector2{540, 960});
+  ExpectNear(ray.origin, {2, 3, -10 + camera->NearClipPlane()}, 1e-4f);
+  ExpectNear(ray.direction, {0, 0, 1}, 0);
+}
+
+TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
+  EXPECT_EQ(Camera::Main(), nullptr);
+  Camera* first = GameObject::Create("First")->AddComponent<Camera>();
+  Camera* tagged = GameObject::Create("Tagged")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), first);
+  tagged->gameObject()->SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(), tagged);
+  tagged->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), first);
+  first->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::Main(), nullptr);
+  tagged->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), tagged);
+}
+
+}  // namespace
+}  // namespace engine
