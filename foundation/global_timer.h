@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+
+namespace Plumvale2::Timer {
+
+// Lives on the persistent "GlobalTimerObject" and raises the scaled frame time once per frame;
+// the timer system's master tick listens.
+class GlobalTimer final : public engine::Component {
+ public:
+  engine::Event<float> OnUpdate;
+
+ protected:
+  void Update() override;
+};
+
+}  // namespace Plumvale2::Timer

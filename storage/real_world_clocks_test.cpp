@@ -1,0 +1,196 @@
+#include "storage/real_world_clocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/log_capture.h"
+#include "engine/test_harness.h"
+#include "engine/utc_clock.h"
+#include "foundation/game_services.h"
+#include "foundation/threading_utility.h"
+#include "foundation/timer_listener.h"
+#include "foundation/timer_system.h"
+#include "storage/clocks_dao.h"
+#include "storage/database_provider.h"
+#include "storage/sql_database.h"
+
+namespace KorvixGames::Clock {
+namespace {
+
+using Database::IDatabase;
+using engine::DateTime;
+using engine::DateTimeKind;
+using Plumvale2::Timer::TimerListener;
+using Plumvale2::Timer::TimerSystem;
+
+// Counts the requests queued on the game database; each save of the clocks is one.
+class CountingDatabase final : public IDatabase {
+ public:
+  explicit CountingDatabase(std::shared_ptr<IDatabase> inner) : inner(std::move(inner)) {}
+  void EnqueueRequest(std::shared_ptr<Database::AsyncDatabaseRequest> request) override {
+    ++requests;
+    inner->EnqueueRequest(std::move(request));
+  }
+  void Dispose() override { inner->Dispose(); }
+
+  std::shared_ptr<IDatabase> inner;
+  int requests = 0;
+};
+
+// The timer system on the game database, as start-up builds it; Restart is a relaunch of the
+// game on the same files.
+class RealWorldClocksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ThreadingUtility::ResetForTests();
+    Launch();
+  }
+  void TearDown() override {
+    Close();
+    ServiceLocator::GameServices::Clear();
+  }
+
+  void Launch() {
+    const auto path = (harness.PersistentDataPath() / "GameDatabase.db").string();
+    provider = Database::DatabaseProvider::Create("GameDatabase", path, Database::DataMigrationOptions::Ignore, false);
+    database = std::make_shared<CountingDatabase>(provider->GetDatabase(false));
+    ServiceLocator::GameServices::RegisterService<IDatabase>(database);
+    listener = engine::GameObject::Create("Startup")->AddComponent<TimerListener>();
+    timers = std::make_shared<TimerSystem>(&RealWorldClocks::CreateForGameDatabase);
+    harness.Await(timers->Init(listener));
+    database->requests = 0;
+  }
+  void Close() {
+    timers.reset();
+    if (database) std::dynamic_pointer_cast<Database::SQLDatabase>(database->inner)->Shutdown();
+    database.reset();
+    provider.reset();
+    ServiceLocator::GameServices::DeregisterService<IDatabase>();
+  }
+  void Restart() {
+    Close();
+    harness.Restart();
+    Launch();
+  }
+
+  engine::TestHarness harness{{.start = DateTime(2026, 1, 1, 23, 59, 30, DateTimeKind::Utc)}};
+  std::shared_ptr<Database::DatabaseProvider> provider;
+  std::shared_ptr<CountingDatabase> database;
+  TimerListener* listener = nullptr;
+  std::shared_ptr<TimerSystem> timers;
+};
+
+TEST_F(RealWorldClocksTest, ClocksRunOnUtcAndEveryChangeSavesAllClocksOnce) {
+  const DateTime midnight(2026, 1, 2, 0, 0, 0, DateTimeKind::Utc);
+  engine::UtcClock::SetFake(midnight.AddSeconds(-30));
+  timers->CreateRealWorldClock("money", 60);
+  EXPECT_EQ(database->requests, 1);
+  auto money = timers->GetRealWorldClock("money");
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->StartTime(), midnight.AddSeconds(-30));
+  EXPECT_EQ(money->EndTime(), midnight.AddSeconds(30));
+  EXPECT_DOUBLE_EQ(money->RemainingTime().TotalSeconds(), 60);
+
+  harness.AdvanceWallClock(engine::TimeSpan::FromSeconds(90));
+  EXPECT_DOUBLE_EQ(money->RemainingTime().TotalSeconds(), -30);
+  EXPECT_DOUBLE_EQ(money->Progress(), 1.5);
+  EXPECT_DOUBLE_EQ(money->RemainingCycleTimeInSeconds(), 30);
+
+  timers->CreateRealWorldClock("rain", midnight, midnight.AddSeconds(10));
+  timers->CreateRealWorldClock("rain", midnight.AddSeconds(5), midnight.AddSeconds(20));
+  EXPECT_EQ(timers->GetRealWorldClock("rain")->StartTime(), midnight.AddSeconds(5));
+  EXPECT_EQ(database->requests, 3);
+
+  engine::LogCapture log;
+  timers->StopRealWorldClock("rain");
+  EXPECT_EQ(database->requests, 4);
+  EXPECT_FALSE(timers->GetRealWorldClock("rain"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Log, "Cant get unknown clock: rain"));
+  timers->StopRealWorldClock("rain");
+  EXPECT_TRUE(log.Contains(engine::LogType::Log, "Cant remove unknown clock: rain"));
+  EXPECT_EQ(database->requests, 4);
+
+  listener->Dispose();
+  EXPECT_EQ(database->requests, 5);
+}
+
+TEST_F(RealWorldClocksTest, ClocksComeBackAfterARestartRemovedOnesAsLastSaved) {
+  const DateTime t0(2026, 1, 2, 6, 0, 0, DateTimeKind::Utc);
+  engine::UtcClock::SetFake(t0);
+  timers->CreateRealWorldClock("money", 60);
+  timers->CreateRealWorldClock("rain", t0, t0.AddSeconds(30));
+  timers->CreateRealWorldClock("rain", t0.AddSeconds(5), t0.AddSeconds(40));
+  timers->StopRealWorldClock("rain");
+  // Stored times keep whole seconds, so this half-second cycle comes back with no length.
+  timers->CreateRealWorldClock("touch", t0.AddMilliseconds(200), t0.AddMilliseconds(700));
+
+  harness.AdvanceWallClock(engine::TimeSpan::FromHours(3));
+  Restart();
+
+  const auto money = timers->GetRealWorldClock("money");
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->StartTime(), t0);
+  EXPECT_EQ(money->EndTime(), t0.AddSeconds(60));
+  EXPECT_NEAR(money->Progress(), 3 * 3600 / 60.0, 1);
+
+  const auto rain = timers->GetRealWorldClock("rain");
+  ASSERT_TRUE(rain);
+  EXPECT_EQ(rain->StartTime(), t0.AddSeconds(5));
+  EXPECT_EQ(rain->EndTime(), t0.AddSeconds(40));
+
+  const auto touch = timers->GetRealWorldClock("touch");
+  ASSERT_TRUE(touch);
+  EXPECT_EQ(touch->StartTime(), t0);
+  EXPECT_EQ(touch->CycleTime(), engine::TimeSpan::Zero());
+  EXPECT_EQ(touch->Progress(), 1);
+  EXPECT_EQ(touch->RemainingCycleTimeInSeconds(), 0);
+  EXPECT_EQ(touch->ElapsedCycleTimeInSeconds(), 0);
+}
+
+class FailingStorage final : public Persistence::IClocksDatabase {
+ public:
+  engine::Task<std::map<std::string, ClockInfo>> Load() override {
+    return engine::Task<std::map<std::string, ClockInfo>>::FromException(
+        std::make_exception_ptr(std::runtime_error("disk gone")));
+  }
+  void SaveClocks(const std::map<std::string, ClockInfo>&) override {}
+};
+
+engine::Task<std::shared_ptr<IRealWorldClocks>> OnFailingStorage(TimerListener* listener) {
+  auto create = RealWorldClocks::Create(listener, std::make_shared<FailingStorage>());
+  std::shared_ptr<IRealWorldClocks> clocks = co_await std::move(create);
+  co_return clocks;
+}
+
+TEST(RealWorldClocksCreateTest, AFailedLoadFailsTheTimerSystemsInit) {
+  struct Case {
+    const char* what;
+    TimerSystem::ClocksFactory factory;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"load fails", &OnFailingStorage, "disk gone"},
+      {"no game database", &RealWorldClocks::CreateForGameDatabase, "game database must be registered"},
+  };
+  for (const auto& c : cases) {
+    engine::TestHarness harness;
+    auto timers = std::make_shared<TimerSystem>(c.factory);
+    auto init = timers->Init(nullptr);
+    ASSERT_TRUE(init.IsFaulted()) << c.what;
+    try {
+      init.Result();
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what;
+    }
+    EXPECT_THROW(timers->AddTimerEntry("a", 1, nullptr, 0), std::logic_error) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace KorvixGames::Clock
