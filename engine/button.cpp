@@ -1,0 +1,9 @@
+#include "engine/button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData& /*event*/) {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

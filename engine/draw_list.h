@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/draw_command.h"
+
+namespace engine {
+
+// The picture of the interface as a flat list of commands in draw order (first is bottom).
+//
+// Build() updates the canvases (Canvas::ForceUpdateCanvases) and walks them in draw order (see
+// Canvas); each graphic appends its commands. World-space canvases come out projected through
+// their camera. The renderer draws the commands in order; the SDL backend builds
+// one in a Render-phase hook of its own, the headless backend builds one only when asked.
+class DrawList {
+ public:
+  static DrawList Build();
+
+  void Add(DrawCommand command) { commands_.push_back(std::move(command)); }
+  const std::vector<DrawCommand>& Commands() const { return commands_; }
+  std::size_t Size() const { return commands_.size(); }
+  bool Empty() const { return commands_.empty(); }
+  auto begin() const { return commands_.begin(); }
+  auto end() const { return commands_.end(); }
+
+ private:
+  std::vector<DrawCommand> commands_;
+};
+
+}  // namespace engine

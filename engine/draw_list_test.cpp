@@ -1,0 +1,147 @@
+#include "engine/draw_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/test_harness.h"
+#include "engine/text.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> Sources(const DrawList& list) {
+  std::vector<std::string> names;
+  for (const DrawCommand& c : list) names.push_back(c.source);
+  return names;
+}
+
+GameObject* ImageObject(const std::string& name, GameObject* parent) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->AddComponent<Image>();
+  return go;
+}
+
+GameObject* CanvasObject(const std::string& name, int order, RenderMode mode = RenderMode::ScreenSpaceOverlay) {
+  GameObject* go = GameObject::Create(name);
+  go->AddComponent<Canvas>(mode)->SetSortingOrder(order);
+  return go;
+}
+
+TEST(DrawListTest, CommandsComeInDrawOrder) {
+  TestHarness harness;
+  GameObject* popups = CanvasObject("Popups", 1);
+  GameObject* hud = CanvasObject("Hud", 0);
+  GameObject* world = CanvasObject("World", 7, RenderMode::WorldSpace);
+  ImageObject("Popup", popups);
+  GameObject* panel = ImageObject("Panel", hud);
+  ImageObject("PanelIcon", panel);
+  ImageObject("PanelLabel", panel);
+  GameObject* hidden = ImageObject("Hidden", hud);
+  ImageObject("UnderHidden", hidden);
+  hidden->SetActive(false);
+  GameObject* disabled = ImageObject("Disabled", hud);
+  disabled->GetComponent<Image>()->SetEnabled(false);
+  ImageObject("UnderDisabled", disabled);  // a disabled graphic hides only itself
+  ImageObject("Invisible", hud)->GetComponent<Image>()->SetColor(Color::Clear());
+  ImageObject("Sign", world);
+
+  EXPECT_THAT(Sources(DrawList::Build()),
+              ElementsAre("Sign", "Panel", "PanelIcon", "PanelLabel", "UnderDisabled", "Popup"));
+  panel->SetSiblingIndex(5);
+  EXPECT_THAT(Sources(DrawList::Build()),
+              ElementsAre("Sign", "UnderDisabled", "Panel", "PanelIcon", "PanelLabel", "Popup"));
+}
+
+TEST(DrawListTest, PlacementCarriesRotationScaleAndTint) {
+  TestHarness harness;
+  GameObject* hud = CanvasObject("Hud", 0);
+  GameObject* go = ImageObject("Arrow", hud);
+  RectTransform::Of(go)->SetSizeDelta({200, 100});
+  go->GetTransform().SetLocalRotation(90);
+  go->AddComponent<Button>()->SetInteractable(false);
+  go->GetComponent<Image>()->SetColor({1, 0, 0, 1});
+
+  const DrawList list = DrawList::Build();
+  ASSERT_EQ(list.Size(), 1u);
+  const DrawCommand& c = list.Commands()[0];
+  EXPECT_EQ(c.kind, DrawKind::Quad);
+  EXPECT_EQ(c.rect, (Rect{440, 910, 200, 100}));  // before rotation, about the screen centre
+  EXPECT_NEAR(c.rotation, 90, 1e-3f);
+  EXPECT_EQ(c.pivot, (Vector2{540, 960}));
+  EXPECT_NEAR(c.corners[0].x, 590, 1e-3f);  // lower-left corner turned to the lower right
+  EXPECT_NEAR(c.corners[0].y, 860, 1e-3f);
+  EXPECT_NEAR(c.color.r, Selectable::kDisabledTint.r, 1e-6f);
+  EXPECT_NEAR(c.color.a, Selectable::kDisabledTint.a, 1e-6f);
+}
+
+struct AlignCase {
+  Alignment alignment;
+  Vector2 firstRunTopLeft;  // text "ab\nabcd" at size 10 in a 100 x 60 rect at (0, 0)
+};
+
+TEST(DrawListTest, TextRunsArePlacedByAlignment) {
+  const AlignCase cases[] = {
+      {Alignment::UpperLeft, {0, 60}},
+      {Alignment::MiddleCenter, {45, 42}},  // each line centred on its own
+      {Alignment::LowerRight, {90, 24}},
+  };
+  for (const AlignCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    TestHarness harness;
+    GameObject* hud = CanvasObject("Hud", 0);
+    GameObject* go = GameObject::Create("Label", hud);
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({100, 60});
+    auto* text = go->AddComponent<Text>();
+    text->SetFontSize(10);
+    text->SetAlignment(c.alignment);
+    text->SetText("<color=red>ab</color>\nabcd");
+    const DrawList list = DrawList::Build();
+    ASSERT_EQ(list.Size(), 1u);
+    const DrawCommand& cmd = list.Commands()[0];
+    EXPECT_EQ(cmd.kind, DrawKind::Text);
+    EXPECT_FLOAT_EQ(cmd.fontSize, 10);
+    ASSERT_EQ(cmd.runs.size(), 2u);
+    EXPECT_EQ(cmd.runs[0].text, "ab");
+    EXPECT_EQ(cmd.runs[0].color, Color::Red());
+    EXPECT_EQ(cmd.runs[0].rect, (Rect{c.firstRunTopLeft.x, c.firstRunTopLeft.y - 12, 10, 12}));
+    EXPECT_EQ(cmd.runs[1].rect.y, c.firstRunTopLeft.y - 24);
+  }
+}
+
+class Camera : public ICameraProjection {
+ public:
+  Vector2 WorldToScreen(Vector3 world) const override { return {world.x * 10, world.y * 10}; }
+};
+
+TEST(DrawListTest, WorldSpaceCanvasesAreProjectedAndTextScales) {
+  TestHarness harness;
+  Camera camera;
+  GameObject* world = CanvasObject("World", 0, RenderMode::WorldSpace);
+  world->GetComponent<Canvas>()->SetWorldCamera(&camera);
+  world->GetTransform().SetPosition({50, 100, 0});
+  RectTransform::Of(world)->SetSizeDelta({8, 2});
+  auto* text = world->AddComponent<Text>();
+  text->SetFontSize(1);
+  text->SetText("Lv 3");
+
+  const DrawList list = DrawList::Build();
+  ASSERT_EQ(list.Size(), 1u);
+  EXPECT_EQ(list.Commands()[0].rect, (Rect{460, 990, 80, 20}));
+  EXPECT_FLOAT_EQ(list.Commands()[0].fontSize, 10);
+}
+
+}  // namespace
+}  // namespace engine
