@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetFile(engine::Application::PersistentDataPath() / "plumvale2.log");
     engine::Runtime runtime;
+    engine::InstallPresentationWiring();
     engine::Application::SetQuitHandler([&runtime] { runtime.Quit(); });
     RegisterScenes();
     engine::SceneManager::LoadScene(kFirstScene, engine::LoadMode::Single);

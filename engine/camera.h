@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/component.h"
+#include "engine/i_camera_projection.h"
 #include "engine/ray.h"
 #include "engine/vector.h"
 
@@ -12,7 +13,7 @@ namespace engine {
 // An orthographic camera covering the whole screen. It stands at its object's world position,
 // turned by its world rotation about z, and looks along +z: a larger z is farther away. Screen
 // points are pixels, origin bottom-left, y up; their z is the distance ahead of the camera.
-class Camera : public Component {
+class Camera : public Component, public ICameraProjection {
  public:
   ~Camera() override;
 
@@ -28,6 +29,7 @@ class Camera : public Component {
   float Aspect() const;
 
   Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector2 WorldToScreen(Vector3 world) const override { return WorldToScreenPoint(world).XY(); }
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   // From the near plane through the screen point, along the view direction.
   Ray ScreenPointToRay(Vector3 screen) const;

@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/player_prefs.h"
+#include "engine/presentation_wiring.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/time.h"
@@ -55,6 +56,7 @@ TestHarness::~TestHarness() {
 
 void TestHarness::StartRuntime() {
   runtime_ = std::make_unique<Runtime>();
+  InstallPresentationWiring();
   TimeDriver::UseManualRealtime();
   Application::SetQuitHandler([this] { runtime_->Quit(); });
 }
