@@ -1,0 +1,50 @@
+#include "startup/scene_loader.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Plumvale2::SceneManagement {
+
+std::string SceneLoader::GetCurrentScene() const {
+  // Empty before the first load: a caller closing "the current scene" then closes nothing.
+  return loadedScenes.empty() ? std::string() : loadedScenes.back();
+}
+
+void SceneLoader::SetArgumentsForScene(const std::string& sceneName, std::shared_ptr<SceneArguments> args) {
+  if (!args) {
+    sceneArguments.erase(sceneName);
+    return;
+  }
+  sceneArguments[sceneName] = std::move(args);
+}
+
+void SceneLoader::LoadScene(const std::string& sceneName, engine::LoadMode mode, std::shared_ptr<SceneArguments> args) {
+  if (mode == engine::LoadMode::Single) {
+    sceneArguments.clear();
+    loadedScenes.clear();
+  }
+  if (args) SetArgumentsForScene(sceneName, std::move(args));
+  loadedScenes.push_back(sceneName);
+  // The name stays listed even when the engine does not know it; the engine reports that.
+  engine::SceneManager::LoadScene(sceneName, mode);
+}
+
+void SceneLoader::UnloadScene(const std::string& sceneName) {
+  // "" is what GetCurrentScene gives with nothing open; asking the engine would only log an error.
+  if (sceneName.empty()) return;
+  if (auto it = std::find(loadedScenes.begin(), loadedScenes.end(), sceneName); it != loadedScenes.end())
+    loadedScenes.erase(it);
+  sceneArguments.erase(sceneName);
+  engine::SceneManager::UnloadScene(sceneName);
+}
+
+std::shared_ptr<SceneArguments> SceneLoader::GetSceneArguments(const std::string& sceneName) const {
+  auto it = sceneArguments.find(sceneName);
+  return it == sceneArguments.end() ? nullptr : it->second;
+}
+
+void SceneLoader::UnloadSceneArguments(const std::string& sceneName) { sceneArguments.erase(sceneName); }
+
+bool SceneLoader::IsSceneLoaded(const std::string& sceneName) const { return engine::SceneManager::IsLoaded(sceneName); }
+
+}  // namespace Plumvale2::SceneManagement

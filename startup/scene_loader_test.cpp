@@ -1,0 +1,172 @@
+#include "startup/scene_loader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/log_capture.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/test_harness.h"
+#include "foundation/game_services.h"
+#include "startup/error_popup_args.h"
+
+namespace Plumvale2::SceneManagement {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct CountArgs : SceneArguments {
+  explicit CountArgs(int v) : value(v) {}
+  int value;
+};
+
+// A scene's view reading its record when it starts, as popups do.
+class ArgsReader : public engine::Component {
+ public:
+  explicit ArgsReader(std::vector<int>* seen) : seen_(seen) {}
+
+ protected:
+  void Start() override {
+    auto loader = ServiceLocator::GameServices::GetService<ISceneLoader>();
+    auto args = loader->GetSceneArgumentsAs<CountArgs>(gameObject()->GetScene()->Name());
+    seen_->push_back(args ? args->value : -1);
+  }
+
+ private:
+  std::vector<int>* seen_;
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  SceneLoaderTest() {
+    ServiceLocator::GameServices::Clear();
+    ServiceLocator::GameServices::RegisterService<ISceneLoader>(loader);
+    for (const char* name : {"GameScene", "ErrorPopup", "SettingsPopup", "GachaPopup"})
+      engine::SceneManager::Register(name, [this](engine::Scene& scene) {
+        scene.CreateObject("View")->AddComponent<ArgsReader>(&seen);
+      });
+  }
+  ~SceneLoaderTest() override { ServiceLocator::GameServices::Clear(); }
+
+  std::vector<std::string> OpenScenes() const {
+    std::vector<std::string> names;
+    for (engine::Scene* s : engine::SceneManager::OpenScenes()) names.push_back(s->Name());
+    return names;
+  }
+
+  engine::TestHarness harness;
+  std::shared_ptr<SceneLoader> loader = std::make_shared<SceneLoader>();
+  std::vector<int> seen;
+};
+
+TEST_F(SceneLoaderTest, SingleLoadsReplaceEverythingAdditiveLoadsStack) {
+  loader->LoadScene("GameScene", engine::LoadMode::Single);
+  loader->LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(1));
+  loader->SetArgumentsForScene("GachaPopup", std::make_shared<CountArgs>(2));
+  // Nothing is open until the end of the frame; the list and the records are already in place.
+  EXPECT_THAT(OpenScenes(), IsEmpty());
+  EXPECT_EQ(loader->GetCurrentScene(), "ErrorPopup");
+  harness.Step();
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "ErrorPopup"));
+  EXPECT_TRUE(loader->IsSceneLoaded("ErrorPopup"));
+
+  // The record of "GachaPopup" is dropped too, though that scene was never opened.
+  loader->LoadScene("SettingsPopup", engine::LoadMode::Single, std::make_shared<CountArgs>(3));
+  EXPECT_THAT(loader->LoadedScenes(), ElementsAre("SettingsPopup"));
+  EXPECT_EQ(loader->GetSceneArguments("ErrorPopup"), nullptr);
+  EXPECT_EQ(loader->GetSceneArguments("GachaPopup"), nullptr);
+  ASSERT_NE(loader->GetSceneArgumentsAs<CountArgs>("SettingsPopup"), nullptr);
+  harness.Step(2);
+  EXPECT_THAT(OpenScenes(), ElementsAre("SettingsPopup"));
+}
+
+TEST_F(SceneLoaderTest, TheOpenedSceneReadsItsRecordWhenItStarts) {
+  struct Case {
+    const char* what;
+    bool storeFirst;          // SetArgumentsForScene before a load without a record
+    bool otherType;           // a record of another type counts as absent
+    int expected;
+  };
+  const Case cases[] = {
+      {"given with the load", false, false, 7},
+      {"stored just before the load", true, false, 7},
+      {"of another record type", false, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    loader->LoadScene("GameScene", engine::LoadMode::Single);
+    std::shared_ptr<SceneArguments> args;
+    if (c.otherType) {
+      args = std::make_shared<Popups::ErrorPopupArgs>("t", "d");
+    } else {
+      args = std::make_shared<CountArgs>(7);
+    }
+    if (c.storeFirst) {
+      loader->SetArgumentsForScene("ErrorPopup", args);
+      loader->LoadScene("ErrorPopup", engine::LoadMode::Additive);
+    } else {
+      loader->LoadScene("ErrorPopup", engine::LoadMode::Additive, args);
+    }
+    harness.Step(2);
+    EXPECT_THAT(seen, ElementsAre(-1, c.expected));  // GameScene has no record
+  }
+}
+
+TEST_F(SceneLoaderTest, UnloadTakesTheFirstEntryOfTheNameAndItsRecord) {
+  loader->LoadScene("GameScene", engine::LoadMode::Single);
+  loader->LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(1));
+  loader->LoadScene("SettingsPopup", engine::LoadMode::Additive);
+  loader->LoadScene("ErrorPopup", engine::LoadMode::Additive);
+  harness.Step();
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "ErrorPopup", "SettingsPopup", "ErrorPopup"));
+
+  loader->UnloadScene("ErrorPopup");
+  EXPECT_THAT(loader->LoadedScenes(), ElementsAre("GameScene", "SettingsPopup", "ErrorPopup"));
+  EXPECT_EQ(loader->GetSceneArguments("ErrorPopup"), nullptr);
+  EXPECT_EQ(loader->GetCurrentScene(), "ErrorPopup");
+  harness.Step();
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "SettingsPopup", "ErrorPopup"));
+
+  // Closing by current scene takes the one opened last.
+  loader->UnloadScene(loader->GetCurrentScene());
+  harness.Step();
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "SettingsPopup"));
+  EXPECT_EQ(loader->GetCurrentScene(), "SettingsPopup");
+}
+
+TEST_F(SceneLoaderTest, WithNothingOpenedThereIsNoCurrentSceneToClose) {
+  engine::LogCapture log;
+  engine::SceneManager::LoadScene("GameScene", engine::LoadMode::Single);  // opened by the engine, not the loader
+  harness.Step();
+  EXPECT_EQ(loader->GetCurrentScene(), "");
+  loader->UnloadScene(loader->GetCurrentScene());
+  harness.Step();
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene"));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(SceneLoaderTest, UnloadingANameNotInTheListStillDropsItsRecord) {
+  loader->SetArgumentsForScene("ErrorPopup", std::make_shared<CountArgs>(1));
+  loader->SetArgumentsForScene("ErrorPopup", std::make_shared<CountArgs>(2));  // replaces
+  EXPECT_EQ(loader->GetSceneArgumentsAs<CountArgs>("ErrorPopup")->value, 2);
+  engine::LogCapture log;
+  loader->UnloadScene("ErrorPopup");
+  EXPECT_EQ(loader->GetSceneArguments("ErrorPopup"), nullptr);
+  harness.Step();
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "not loaded"));  // the engine's report
+
+  loader->SetArgumentsForScene("GachaPopup", std::make_shared<CountArgs>(3));
+  loader->UnloadSceneArguments("GachaPopup");
+  EXPECT_EQ(loader->GetSceneArguments("GachaPopup"), nullptr);
+}
+
+}  // namespace
+}  // namespace Plumvale2::SceneManagement
