@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/application.h"
+#include "engine/audio_backend.h"
 #include "engine/player_prefs.h"
 #include "engine/presentation_wiring.h"
 #include "engine/random.h"
@@ -40,6 +41,7 @@ TestHarness::TestHarness(Options options) : options_(options) {
   Settings::Reload();
   UtcClock::UseFake(options_.start);
   Random::Default().Seed(options_.seed);
+  HeadlessAudioBackend::Install();
   StartRuntime();
 }
 
