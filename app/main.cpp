@@ -2,15 +2,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "app/demo_scene.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "foundation/threading_utility.h"
 #include "storage/database_tools.h"
@@ -20,18 +21,22 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "TitleScene";
+// The widgets demonstration stands in as the first scene until the game's start-up scene exists.
+constexpr const char* kFirstScene = app::DemoScene::kName;
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
 struct Options {
   bool headless = false;
   long frames = -1;  // -1: until the window closes
+  std::filesystem::path screenshot;
 };
 
 void PrintUsage() {
-  std::cerr << "usage: plumvale2 [--headless] [--frames N]\n"
-               "  --headless   run without a window (needs --frames)\n"
-               "  --frames N   stop after N frames\n";
+  std::cerr << "usage: plumvale2 [--headless] [--frames N] [--screenshot FILE]\n"
+               "  --headless         run without a window (needs --frames)\n"
+               "  --frames N         stop after N frames\n"
+               "  --screenshot FILE  write the last frame drawn as PNG (with the window; offscreen\n"
+               "                     when there is no display)\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -39,6 +44,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const std::string_view arg = argv[i];
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.screenshot = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc) {
       char* end = nullptr;
       options.frames = std::strtol(argv[++i], &end, 10);
@@ -47,13 +54,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  return !(options.headless && options.frames < 0);
+  if (options.headless && options.frames < 0) return false;
+  return !(options.headless && !options.screenshot.empty());  // a screenshot needs the renderer
 }
 
-void RegisterScenes() {
-  // Placeholder first scene until the start-up flow exists.
-  engine::SceneManager::Register(kFirstScene, [](engine::Scene& scene) { scene.CreateObject("Title"); });
-}
+void RegisterScenes() { app::DemoScene::Register(); }
 
 // Quit handlers have queued their saves by now; the database workers drain them before exit.
 void FinishQuit(engine::Runtime& runtime) {
@@ -69,21 +74,30 @@ int RunHeadless(engine::Runtime& runtime, long frames) {
 }
 
 #ifdef PLUM_HAS_SDL
-int RunWindowed(engine::Runtime& runtime, long frames) {
-  engine::sdl::SdlWindow window("Plumvale 2", 450, 800,
-                                {.onFocus = [&runtime](bool focus) { runtime.SetFocus(focus); },
-                                 .onBack = {}});
+// A screenshot must work where there is no display (CI, a remote shell): then SDL renders into
+// memory. Must run before SDL starts; a driver chosen by the user is left alone.
+void UseOffscreenVideoWithoutDisplay() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+int RunWindowed(engine::Runtime& runtime, const Options& options) {
+  if (!options.screenshot.empty()) UseOffscreenVideoWithoutDisplay();
+  engine::sdl::SdlWindow window(runtime, {.title = "Plumvale 2",
+                                          .width = 450,
+                                          .height = 800,
+                                          .keepLastFrame = !options.screenshot.empty()});
   auto last = std::chrono::steady_clock::now();
-  for (long i = 0; frames < 0 || i < frames; ++i) {
+  for (long i = 0; options.frames < 0 || i < options.frames; ++i) {
     if (!window.PumpEvents()) break;
     const auto now = std::chrono::steady_clock::now();
-    runtime.RunFrame(std::chrono::duration<double>(now - last).count());
+    runtime.RunFrame(std::chrono::duration<double>(now - last).count());  // draws and presents
     last = now;
     if (runtime.IsQuitRequested()) break;
-    window.Present();
   }
+  const bool saved = options.screenshot.empty() || window.SaveLastFrame(options.screenshot);
   FinishQuit(runtime);
-  return EXIT_SUCCESS;
+  return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 #endif
 
@@ -104,7 +118,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(kFirstScene, engine::LoadMode::Single);
     if (options.headless) return RunHeadless(runtime, options.frames);
 #ifdef PLUM_HAS_SDL
-    return RunWindowed(runtime, options.frames);
+    return RunWindowed(runtime, options);
 #else
     engine::Log::Error("This build has no window; run with --headless --frames N");
     return EXIT_FAILURE;

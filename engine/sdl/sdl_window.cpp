@@ -1,103 +1,282 @@
 #include "engine/sdl/sdl_window.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
+#include <map>
+#include <set>
 #include <stdexcept>
 
+#include "engine/draw_list.h"
+#include "engine/fingers.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/png_writer.h"
+#include "engine/runtime.h"
+#include "engine/screen.h"
+#include "engine/sdl/sdl_fonts.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_text_measurer.h"
 
 namespace engine::sdl {
+namespace {
+
+constexpr int kMousePointer = 0;
+constexpr Uint32 kPausedWaitMs = 100;
+
+KeyCode ToKeyCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;  // a device's back button
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    default: return KeyCode::None;
+  }
+}
+
+}  // namespace
 
 struct SdlWindow::Impl {
-  Callbacks callbacks;
-  std::string title;
+  Runtime& runtime;
+  Options options;
+  bool videoStarted = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  TTF_Font* font = nullptr;
-  SDL_Texture* titleTexture = nullptr;
-  int titleW = 0;
-  int titleH = 0;
+  SDL_Renderer* sdlRenderer = nullptr;
+  std::shared_ptr<SdlFonts> fonts;
+  std::shared_ptr<SdlTextMeasurer> measurer;
+  std::unique_ptr<SdlRenderer> renderer;
+  Runtime::HookId renderHook = 0;
+  float previousDpi = 0;
   bool open = true;
+  bool pausedByMinimise = false;
+  bool mousePressed = false;
+  Vector2 mousePosition;
+  std::map<SDL_FingerID, std::pair<int, Vector2>> touches;  // SDL's finger -> (pointer id, last position)
+  RgbaImage lastFrame;
+
+  Impl(Runtime& r, Options o) : runtime(r), options(std::move(o)) {}
 
   ~Impl() {
-    if (titleTexture) SDL_DestroyTexture(titleTexture);
-    if (font) TTF_CloseFont(font);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (renderHook != 0 && Runtime::Current() == &runtime) runtime.RemovePhaseHook(renderHook);
+    if (measurer && &TextMeasurer::Current() == measurer.get()) TextMeasurer::Set(nullptr);
+    if (renderer) Fingers::SetScreenDpi(previousDpi);
+    renderer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (window) SDL_DestroyWindow(window);
-    if (TTF_WasInit()) TTF_Quit();
-    SDL_Quit();
+    measurer.reset();
+    fonts.reset();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  Vector2 ToScreen(float x, float y) const {
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const Vector2 out = renderer->OutputSize();
+    const float sx = ww > 0 ? out.x / static_cast<float>(ww) : 1;
+    const float sy = wh > 0 ? out.y / static_cast<float>(wh) : 1;
+    return {x * sx, out.y - y * sy};
+  }
+
+  Vector2 TouchToScreen(float nx, float ny) const {
+    const Vector2 out = renderer->OutputSize();
+    return {nx * out.x, (1 - ny) * out.y};
+  }
+
+  void SyncScreenSize() {
+    const Vector2 out = renderer->OutputSize();
+    const int w = static_cast<int>(out.x);
+    const int h = static_cast<int>(out.y);
+    if (w > 0 && h > 0 && (w != Screen::Width() || h != Screen::Height())) Screen::SetSize(w, h);
+  }
+
+  void Render() {
+    SyncScreenSize();
+    renderer->Draw(DrawList::Build());
+    if (options.keepLastFrame) lastFrame = renderer->ReadPixels();
+    SDL_RenderPresent(sdlRenderer);
+  }
+
+  // A pointer still held when the window loses focus would never see its release.
+  void ReleaseHeldPointers() {
+    if (mousePressed) Input::InjectPointerUp(kMousePointer, mousePosition);
+    mousePressed = false;
+    for (const auto& [finger, pointer] : touches) Input::InjectPointerUp(pointer.first, pointer.second);
+    touches.clear();
+  }
+
+  int FreeTouchId() const {
+    std::set<int> used;
+    for (const auto& [finger, pointer] : touches) used.insert(pointer.first);
+    int id = 1;
+    while (used.count(id) != 0) ++id;
+    return id;
+  }
+
+  void Close() {
+    if (!open) return;
+    open = false;
+    ReleaseHeldPointers();
+    runtime.SetFocus(false);
+    runtime.Quit();
+  }
+
+  void OnWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetFocus(true); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReleaseHeldPointers();
+        runtime.SetFocus(false);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (!runtime.IsPaused()) {
+          pausedByMinimise = true;
+          runtime.SetPaused(true);
+        }
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        if (pausedByMinimise) {
+          pausedByMinimise = false;
+          runtime.SetPaused(false);
+        }
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;
+      case SDL_WINDOWEVENT_CLOSE: Close(); break;
+      default: break;
+    }
+  }
+
+  void OnEvent(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: Close(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID == SDL_GetWindowID(window)) OnWindowEvent(e.window);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        mousePosition = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        Input::InjectPointerMove(kMousePointer, mousePosition);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mousePosition = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down == mousePressed) break;
+        mousePressed = down;
+        if (down)
+          Input::InjectPointerDown(kMousePointer, mousePosition);
+        else
+          Input::InjectPointerUp(kMousePointer, mousePosition);
+        break;
+      }
+      case SDL_FINGERDOWN: {
+        if (touches.count(e.tfinger.fingerId) != 0) break;
+        const Vector2 at = TouchToScreen(e.tfinger.x, e.tfinger.y);
+        const int id = FreeTouchId();
+        touches[e.tfinger.fingerId] = {id, at};
+        Input::InjectPointerDown(id, at);
+        break;
+      }
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        auto it = touches.find(e.tfinger.fingerId);
+        if (it == touches.end()) break;
+        const Vector2 at = TouchToScreen(e.tfinger.x, e.tfinger.y);
+        if (e.type == SDL_FINGERMOTION) {
+          it->second.second = at;
+          Input::InjectPointerMove(it->second.first, at);
+        } else {
+          Input::InjectPointerUp(it->second.first, at);
+          touches.erase(it);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat != 0) break;
+        const KeyCode key = ToKeyCode(e.key.keysym.sym);
+        if (key == KeyCode::None) break;
+        if (e.type == SDL_KEYDOWN)
+          Input::InjectKeyDown(key);
+        else
+          Input::InjectKeyUp(key);
+        break;
+      }
+      default: break;
+    }
   }
 };
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height, Callbacks callbacks)
-    : impl_(std::make_unique<Impl>()) {
-  impl_->callbacks = std::move(callbacks);
-  impl_->title = title;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
-  }
-  impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl_->window) throw std::runtime_error(std::string("SDL window failed: ") + SDL_GetError());
-  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl_->renderer) throw std::runtime_error(std::string("SDL renderer failed: ") + SDL_GetError());
+SdlWindow::SdlWindow(Runtime& runtime, Options options) : impl_(std::make_unique<Impl>(runtime, std::move(options))) {
+  Impl& m = *impl_;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+  m.videoStarted = true;
+  m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              m.options.width, m.options.height,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (m.window == nullptr) throw std::runtime_error(std::string("SDL window failed: ") + SDL_GetError());
+  m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (m.sdlRenderer == nullptr) m.sdlRenderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (m.sdlRenderer == nullptr) throw std::runtime_error(std::string("SDL renderer failed: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0)
+    Log::Info(std::string("Video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name);
 
-  if (TTF_Init() != 0) {
-    Log::Warning(std::string("Fonts unavailable: ") + TTF_GetError());
-    return;
+  m.fonts = std::make_shared<SdlFonts>();
+  m.measurer = std::make_shared<SdlTextMeasurer>(m.fonts);
+  m.renderer = std::make_unique<SdlRenderer>(m.sdlRenderer, m.fonts);
+  TextMeasurer::Set(m.measurer);
+
+  m.previousDpi = Fingers::ScreenDpi();
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(m.window);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    // The display's density is per window point; the fingers measure in output pixels.
+    int ww = 0;
+    SDL_GetWindowSize(m.window, &ww, nullptr);
+    const float scale = ww > 0 ? m.renderer->OutputSize().x / static_cast<float>(ww) : 1;
+    Fingers::SetScreenDpi(dpi * scale);
   }
-  impl_->font = TTF_OpenFont(PLUM_FONT_DIR "/DejaVuSans-Bold.ttf", 36);
-  if (!impl_->font) {
-    Log::Warning(std::string("Title font missing: ") + TTF_GetError());
-    return;
-  }
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(impl_->font, title.c_str(), SDL_Color{255, 244, 214, 255});
-  if (surface) {
-    impl_->titleTexture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
-    impl_->titleW = surface->w;
-    impl_->titleH = surface->h;
-    SDL_FreeSurface(surface);
-  }
+  m.SyncScreenSize();
+  m.renderHook = runtime.AddPhaseHook(Runtime::Phase::Render, [this] { impl_->Render(); });
 }
 
 SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::PumpEvents() {
+  if (impl_->runtime.IsPaused()) SDL_WaitEventTimeout(nullptr, static_cast<int>(kPausedWaitMs));
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        impl_->open = false;
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && impl_->callbacks.onFocus)
-          impl_->callbacks.onFocus(true);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && impl_->callbacks.onFocus)
-          impl_->callbacks.onFocus(false);
-        break;
-      case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_ESCAPE && impl_->callbacks.onBack) impl_->callbacks.onBack();
-        break;
-      default:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&event)) impl_->OnEvent(event);
   return impl_->open;
 }
 
-void SdlWindow::Present() {
-  SDL_SetRenderDrawColor(impl_->renderer, 52, 28, 64, 255);
-  SDL_RenderClear(impl_->renderer);
-  if (impl_->titleTexture) {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    SDL_Rect dst{(w - impl_->titleW) / 2, h / 6, impl_->titleW, impl_->titleH};
-    SDL_RenderCopy(impl_->renderer, impl_->titleTexture, nullptr, &dst);
+bool SdlWindow::IsOpen() const { return impl_->open; }
+
+const RgbaImage& SdlWindow::LastFrame() const { return impl_->lastFrame; }
+
+bool SdlWindow::SaveLastFrame(const std::filesystem::path& file) const {
+  const RgbaImage& frame = impl_->lastFrame;
+  if (frame.Empty()) {
+    Log::Error("No frame to save to " + file.string() + " (none drawn yet, or frames are not kept)");
+    return false;
   }
-  SDL_RenderPresent(impl_->renderer);
+  return PngWriter::Write(file, frame.pixels, frame.width, frame.height);
 }
+
+SdlRenderer& SdlWindow::Renderer() { return *impl_->renderer; }
+
+std::uint32_t SdlWindow::WindowId() const { return SDL_GetWindowID(impl_->window); }
+
+Vector2 SdlWindow::WindowToScreen(float x, float y) const { return impl_->ToScreen(x, y); }
 
 }  // namespace engine::sdl
