@@ -9,6 +9,7 @@
 
 #include "app/demo_scene.h"
 #include "engine/application.h"
+#include "engine/audio_backend.h"
 #include "engine/log.h"
 #include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
@@ -16,6 +17,7 @@
 #include "foundation/threading_utility.h"
 #include "storage/database_tools.h"
 #ifdef PLUM_HAS_SDL
+#include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_window.h"
 #endif
 
@@ -78,7 +80,13 @@ int RunHeadless(engine::Runtime& runtime, long frames) {
 // memory. Must run before SDL starts; a driver chosen by the user is left alone.
 void UseOffscreenVideoWithoutDisplay() {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+  {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without a display has no one listening either
+    // The software renderer draws the same pixels everywhere and keeps GL drivers out of the process.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+  }
 }
 
 int RunWindowed(engine::Runtime& runtime, const Options& options) {
@@ -87,6 +95,7 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
                                           .width = 450,
                                           .height = 800,
                                           .keepLastFrame = !options.screenshot.empty()});
+  engine::AudioBackend::Set(engine::sdl::SdlAudioBackend::Open());
   auto last = std::chrono::steady_clock::now();
   for (long i = 0; options.frames < 0 || i < options.frames; ++i) {
     if (!window.PumpEvents()) break;
@@ -97,6 +106,8 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
   }
   const bool saved = options.screenshot.empty() || window.SaveLastFrame(options.screenshot);
   FinishQuit(runtime);
+  // The mixer must close while SDL is still up, before the window goes.
+  engine::AudioBackend::Set(nullptr);
   return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 #endif
