@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scheduler_fixture.h"
+
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
@@ -15,17 +17,8 @@
 namespace engine {
 namespace {
 
-class RoutineHostTest : public ::testing::Test {
+class RoutineHostTest : public SchedulerFixture {
  protected:
-  void SetUp() override {
-    TimeDriver::Reset();
-    Scheduler::Main().BindToCurrentThread();
-    Scheduler::Main().Reset();
-  }
-  void TearDown() override {
-    Scheduler::Main().Reset();
-    TimeDriver::Reset();
-  }
   static void RunFrame() {
     TimeDriver::BeginFrame(0.1);
     Scheduler::Main().RunFramePhase();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scheduler_fixture.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,17 +18,8 @@
 namespace engine {
 namespace {
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public SchedulerFixture {
  protected:
-  void SetUp() override {
-    TimeDriver::Reset();
-    Scheduler::Main().BindToCurrentThread();
-    Scheduler::Main().Reset();
-  }
-  void TearDown() override {
-    Scheduler::Main().Reset();
-    TimeDriver::Reset();
-  }
   // The part of the frame loop that concerns the scheduler; `update` stands for Update.
   static void RunFrame(const std::function<void()>& update = {}) {
     TimeDriver::BeginFrame(0.1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scheduler_fixture.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -13,18 +15,7 @@
 namespace engine {
 namespace {
 
-class SpawnTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TimeDriver::Reset();
-    Scheduler::Main().BindToCurrentThread();
-    Scheduler::Main().Reset();
-  }
-  void TearDown() override {
-    Scheduler::Main().Reset();
-    TimeDriver::Reset();
-  }
-};
+class SpawnTest : public SchedulerFixture {};
 
 enum class End { Succeed, Fail, Cancel };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scheduler_fixture.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,18 +17,7 @@
 namespace engine {
 namespace {
 
-class TaskTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TimeDriver::Reset();
-    Scheduler::Main().BindToCurrentThread();
-    Scheduler::Main().Reset();
-  }
-  void TearDown() override {
-    Scheduler::Main().Reset();
-    TimeDriver::Reset();
-  }
-};
+class TaskTest : public SchedulerFixture {};
 
 Task<int> AddOne(std::vector<std::string>* trace, Task<int> input) {
   trace->push_back("start");
