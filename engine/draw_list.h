@@ -12,7 +12,10 @@ namespace engine {
 //
 // Build() updates the canvases (Canvas::ForceUpdateCanvases) and walks them in draw order (see
 // Canvas); each graphic appends its commands. World-space canvases come out projected through
-// their camera. The renderer draws the commands in order; the SDL backend builds
+// their camera. Live particles are Quads of their colour, one square of their size each: an
+// emitter under a canvas draws after the graphics of its object (before its children); emitters
+// on no canvas are seen through Camera::Main() (nothing without one) and draw, in the order they
+// were enabled, after the world-space canvases and before the overlay ones. The renderer draws the commands in order; the SDL backend builds
 // one in a Render-phase hook of its own, the headless backend builds one only when asked.
 class DrawList {
  public:

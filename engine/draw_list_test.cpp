@@ -3,13 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/button.h"
+#include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/particle_emitter.h"
 #include "engine/rect_transform.h"
 #include "engine/test_harness.h"
 #include "engine/text.h"
@@ -121,14 +125,14 @@ TEST(DrawListTest, TextRunsArePlacedByAlignment) {
   }
 }
 
-class Camera : public ICameraProjection {
+class TenPixelsPerUnit : public ICameraProjection {
  public:
   Vector2 WorldToScreen(Vector3 world) const override { return {world.x * 10, world.y * 10}; }
 };
 
 TEST(DrawListTest, WorldSpaceCanvasesAreProjectedAndTextScales) {
   TestHarness harness;
-  Camera camera;
+  TenPixelsPerUnit camera;
   GameObject* world = CanvasObject("World", 0, RenderMode::WorldSpace);
   world->GetComponent<Canvas>()->SetWorldCamera(&camera);
   world->GetTransform().SetPosition({50, 100, 0});
@@ -141,6 +145,112 @@ TEST(DrawListTest, WorldSpaceCanvasesAreProjectedAndTextScales) {
   ASSERT_EQ(list.Size(), 1u);
   EXPECT_EQ(list.Commands()[0].rect, (Rect{460, 990, 80, 20}));
   EXPECT_FLOAT_EQ(list.Commands()[0].fontSize, 10);
+}
+
+// Two motionless particles of size `size` in `color` at the object's position.
+ParticleEmitter* Emitter(const std::string& name, GameObject* parent, Vector3 position, float size = 2,
+                         Color color = Color::Red()) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->GetTransform().SetPosition(position);
+  ParticleBurst burst;
+  burst.count = 2;
+  burst.speedMin = burst.speedMax = 0;
+  burst.lifetimeMin = burst.lifetimeMax = 10;
+  burst.startSizeMin = burst.startSizeMax = size;
+  burst.startColor = color;
+  auto* emitter = go->AddComponent<ParticleEmitter>(burst);
+  emitter->Emit();
+  return emitter;
+}
+
+GameObject* MainCamera() {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->GetTransform().SetPosition({0, 0, -10});
+  go->AddComponent<Camera>();  // 1920 pixels over 10 units: 192 a unit, (0, 0) at the centre
+  return go;
+}
+
+TEST(DrawListTest, ParticlesDrawWhereTheirEmitterSits) {
+  TestHarness harness;
+  TenPixelsPerUnit projection;
+  MainCamera();
+  GameObject* popups = CanvasObject("Popups", 1);
+  GameObject* hud = CanvasObject("Hud", 0);
+  GameObject* world = CanvasObject("World", 0, RenderMode::WorldSpace);
+  world->GetComponent<Canvas>()->SetWorldCamera(&projection);
+  ImageObject("Popup", popups);
+  GameObject* panel = ImageObject("Panel", hud);
+  Emitter("Burst", panel, {100, 200, 0});  // no graphic of its own: still after its parent's
+  ImageObject("Icon", panel);
+  Emitter("Off", hud, {0, 0, 0})->SetEnabled(false);
+  Emitter("Spent", hud, {0, 0, 0})->Clear();
+  ImageObject("Sign", world);
+  Emitter("Embers", world, {0, 0, 0});
+  Emitter("Smoke", nullptr, {1, 2, 0});
+  Emitter("Faded", nullptr, {0, 0, 0}, 2, Color::Clear());
+  Emitter("Gone", nullptr, {0, 0, 0})->gameObject()->SetActive(false);
+
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Sign", "Embers", "Embers", "Smoke", "Smoke", "Panel", "Burst",
+                                                      "Burst", "Icon", "Popup"));
+
+  hud->SetActive(false);
+  popups->SetActive(false);
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Sign", "Embers", "Embers", "Smoke", "Smoke"))
+      << "with no overlay canvas the world's particles come last";
+}
+
+TEST(DrawListTest, ParticlesAreSquaresOfTheirSizeThroughTheirProjection) {
+  TestHarness harness;
+  TenPixelsPerUnit projection;
+  GameObject* world = CanvasObject("World", 0, RenderMode::WorldSpace);
+  world->GetComponent<Canvas>()->SetWorldCamera(&projection);
+  GameObject* hud = CanvasObject("Hud", 0);
+  auto* embers = Emitter("Embers", world, {50, 100, 0});
+  Emitter("Sparks", hud, {300, 400, 0}, 8, Color::White());
+  auto* smoke = Emitter("Smoke", nullptr, {1, 2, 0}, 0.5f);
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Embers", "Embers", "Sparks", "Sparks"))
+      << "no camera, no world particles";
+
+  MainCamera();
+  embers->Clear();
+  const DrawList list = DrawList::Build();
+  ASSERT_THAT(Sources(list), ElementsAre("Smoke", "Smoke", "Sparks", "Sparks"));
+  ASSERT_EQ(smoke->Particles().size(), 2u);
+  struct Expected {
+    Rect rect;
+    Color color;
+  };
+  const Expected expected[] = {
+      {{684, 1296, 96, 96}, Color::Red()},   // the camera's 192 pixels a unit about (732, 1344)
+      {{296, 396, 8, 8}, Color::White()},    // an overlay canvas's world is its pixels
+  };
+  for (int i = 0; i < 2; ++i) {
+    const DrawCommand& c = list.Commands()[static_cast<std::size_t>(i * 2)];
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(c.kind, DrawKind::Quad);
+    EXPECT_EQ(c.color, expected[i].color);
+    EXPECT_EQ(c.rect, expected[i].rect);
+    EXPECT_NEAR(c.rotation, 0, 1e-4f);
+    const Rect r = expected[i].rect;
+    EXPECT_EQ(c.corners, (std::array<Vector2, 4>{Vector2{r.x, r.y}, Vector2{r.XMax(), r.y},
+                                                  Vector2{r.XMax(), r.YMax()}, Vector2{r.x, r.YMax()}}));
+    ASSERT_EQ(c.triangles.size(), 6u);
+    // Two triangles without overlap that make up the square.
+    float area = 0;
+    for (std::size_t t = 0; t < 6; t += 3) {
+      const Vector2 a = c.triangles[t].position;
+      const Vector2 b = c.triangles[t + 1].position;
+      const Vector2 d = c.triangles[t + 2].position;
+      area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
+    }
+    EXPECT_NEAR(area, r.width * r.height, 1e-2f);
+  }
+
+  // Under a world-space canvas: through the canvas's camera, not the main one.
+  embers->Emit();
+  const DrawList withEmbers = DrawList::Build();
+  ASSERT_THAT(Sources(withEmbers), ElementsAre("Embers", "Embers", "Smoke", "Smoke", "Sparks", "Sparks"));
+  EXPECT_EQ(withEmbers.Commands()[0].rect, (Rect{490, 990, 20, 20}));
 }
 
 }  // namespace

@@ -9,8 +9,28 @@
 #include "engine/time.h"
 
 namespace engine {
+namespace {
+
+// Left alive on purpose: components may still unregister during static destruction.
+std::vector<ParticleEmitter*>& Live() {
+  static auto* live = new std::vector<ParticleEmitter*>();
+  return *live;
+}
+
+}  // namespace
 
 ParticleEmitter::ParticleEmitter(ParticleBurst burst) : burst_(burst) {}
+
+ParticleEmitter::~ParticleEmitter() { std::erase(Live(), this); }
+
+std::vector<ParticleEmitter*> ParticleEmitter::LiveEmitters() { return Live(); }
+
+void ParticleEmitter::OnEnable() {
+  std::erase(Live(), this);
+  Live().push_back(this);
+}
+
+void ParticleEmitter::OnDisable() { std::erase(Live(), this); }
 
 void ParticleEmitter::Emit() {
   Random& random = random_ ? *random_ : Random::Default();

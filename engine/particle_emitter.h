@@ -37,10 +37,13 @@ struct Particle {
 };
 
 // Emits bursts of particles from its object's world position and moves them every frame (in
-// Update, on scaled time unless the burst says otherwise). A renderer draws Particles().
+// Update, on scaled time unless the burst says otherwise). Positions, speeds, gravity and sizes
+// are all in world units (under an overlay canvas those are screen pixels). While the emitter is
+// enabled on an active object, DrawList draws its particles (see there).
 class ParticleEmitter : public Component {
  public:
   explicit ParticleEmitter(ParticleBurst burst = {});
+  ~ParticleEmitter() override;
 
   const ParticleBurst& Burst() const { return burst_; }
   void SetBurst(const ParticleBurst& burst) { burst_ = burst; }
@@ -56,7 +59,12 @@ class ParticleEmitter : public Component {
   bool IsAlive() const { return !particles_.empty(); }
   const std::vector<Particle>& Particles() const { return particles_; }
 
+  // Emitters enabled on active objects, in the order they were enabled.
+  static std::vector<ParticleEmitter*> LiveEmitters();
+
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/draw_list.h"
+#include "engine/event_system.h"
 #include "engine/fingers.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -154,6 +155,21 @@ struct SdlWindow::Impl {
     }
   }
 
+  // Editing keys for the selected text field. A held Backspace goes on deleting; Return counts
+  // once per press.
+  static void ForwardEditKey(const SDL_KeyboardEvent& key) {
+    EditKey edit = EditKey::Return;
+    switch (key.keysym.sym) {
+      case SDLK_BACKSPACE: edit = EditKey::Backspace; break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        if (key.repeat != 0) return;
+        break;
+      default: return;
+    }
+    if (EventSystem* events = EventSystem::Current()) events->InjectEditKey(edit);
+  }
+
   void OnEvent(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: Close(); break;
@@ -200,8 +216,12 @@ struct SdlWindow::Impl {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        if (EventSystem* events = EventSystem::Current()) events->InjectText(e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (e.type == SDL_KEYDOWN) ForwardEditKey(e.key);
         if (e.key.repeat != 0) break;
         const KeyCode key = ToKeyCode(e.key.keysym.sym);
         if (key == KeyCode::None) break;
@@ -247,6 +267,9 @@ SdlWindow::SdlWindow(Runtime& runtime, Options options) : impl_(std::make_unique
     const float scale = ww > 0 ? m.renderer->OutputSize().x / static_cast<float>(ww) : 1;
     Fingers::SetScreenDpi(dpi * scale);
   }
+  // Text input stays on for the window's life: this desktop window has no on-screen keyboard
+  // to hide, and typed text only ever reaches the selected object (a focused InputField).
+  SDL_StartTextInput();
   m.SyncScreenSize();
   m.renderHook = runtime.AddPhaseHook(Runtime::Phase::Render, [this] { impl_->Render(); });
 }

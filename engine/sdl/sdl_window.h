@@ -25,7 +25,9 @@ class SdlRenderer;
 // - Input (PumpEvents): the mouse is pointer 0 (left button), touches are pointers 1, 2, ... in
 //   the order they go down (an id is reused once its touch is up); mouse events SDL makes up from
 //   touches are dropped, so a touch is never seen twice. Window points become screen pixels with
-//   the origin at the bottom-left. Keys go to Input as KeyCode (Escape is the back key).
+//   the origin at the bottom-left. Keys go to Input as KeyCode (Escape is the back key). Text
+//   input is on while the window lives: typed text (SDL_TEXTINPUT) and Backspace and Return go
+//   to the EventSystem (InjectText, InjectEditKey), which hands them to the selected object.
 // - Application state: window focus is application focus; minimising pauses the runtime and
 //   restoring resumes it; closing gives focus loss, then Runtime::Quit.
 //

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/fingers.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/input_field.h"
 #include "engine/input.h"
 #include "engine/physics_2d.h"
 #include "engine/rect_transform.h"
@@ -341,6 +343,67 @@ TEST_F(OffscreenTest, EscapeIsTheBackKey) {
   ASSERT_TRUE(window.PumpEvents());
   harness_.Step();
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+}
+
+SDL_Event TextInput(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+SDL_Event KeyDown(SDL_Keycode key, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+TEST_F(OffscreenTest, TypingGoesToTheFocusedInputField) {
+  SdlWindow window(harness_.GetRuntime(), Options());
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
+  GameObject* go = UiObject("Name", canvas, {225, 400}, {300, 80});
+  go->AddComponent<Image>();
+  auto* field = go->AddComponent<InputField>();
+  std::vector<std::string> ends;
+  field->onEndEdit.Add([&ends](std::string text) { ends.push_back(text); });
+  harness_.Step();
+  const auto pumpAndStep = [&] {
+    ASSERT_TRUE(window.PumpEvents());
+    harness_.Step();
+  };
+
+  Push(TextInput("lost"));  // not focused yet
+  pumpAndStep();
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, 225, 400));
+  pumpAndStep();
+  Push(MouseButton(SDL_MOUSEBUTTONUP, 225, 400));
+  pumpAndStep();
+  ASSERT_TRUE(field->IsFocused());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+
+  Push(TextInput("Pl\xC3\xBCm"));
+  Push(TextInput("vale"));
+  pumpAndStep();
+  EXPECT_EQ(field->GetText(), "Pl\xC3\xBCmvale");
+
+  Push(KeyDown(SDLK_BACKSPACE));
+  Push(KeyDown(SDLK_BACKSPACE, 1));  // held down: goes on deleting
+  pumpAndStep();
+  EXPECT_EQ(field->GetText(), "Pl\xC3\xBCmva");
+  for (int i = 0; i < 4; ++i) Push(KeyDown(SDLK_BACKSPACE, 1));  // "\xC3\xBC" is one code point
+  pumpAndStep();
+  EXPECT_EQ(field->GetText(), "Pl");
+
+  Push(KeyDown(SDLK_RETURN));
+  Push(KeyDown(SDLK_RETURN, 1));
+  pumpAndStep();
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_EQ(ends, std::vector<std::string>{"Pl"});
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "still a key for the game as well";
 }
 
 TEST_F(OffscreenTest, FontMetricsAreInstalledWhileTheWindowLives) {
