@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "economy/top_branch.h"
 #include "engine/log.h"
 
 namespace Plumvale2::Tree {
@@ -21,6 +22,12 @@ TreeTier::TreeTier(Plumvale2::Tree::TierConfig tierConfig, const ::GameEconomy::
                        std::to_string(kept) + ".");
     CurrentStage = kept;
   }
+}
+
+engine::Vector3 TreeTier::GetTopBranchPosition() const {
+  if (CurrentStage < 0 || CurrentStage >= static_cast<int>(Stages.size())) return engine::Vector3::Zero();
+  const auto& top = Stages[static_cast<std::size_t>(CurrentStage)].topBranch;
+  return top ? top->GetTopPosition() : engine::Vector3::Zero();
 }
 
 }  // namespace Plumvale2::Tree

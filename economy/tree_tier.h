@@ -6,6 +6,7 @@
 #include "economy/tier_config.h"
 #include "economy/tier_drm.h"
 #include "economy/tier_stage.h"
+#include "engine/vector.h"
 
 namespace Plumvale2::Tree {
 
@@ -17,6 +18,10 @@ class TreeTier {
   // query indexes Stages with it.
   TreeTier(Plumvale2::Tree::TierConfig tierConfig, const ::GameEconomy::TierDRM& row, std::vector<TierStage> stages,
            bool first);
+
+  // World position of the current stage's tree-top anchor, where the upgrade panel puts its grow
+  // button; zero while no tree-top view is bound.
+  engine::Vector3 GetTopBranchPosition() const;
 
   std::string Id;  // the tier asset's name
   int CurrentStage = 0;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/date_time.h"
 #include "foundation/clock_info.h"
@@ -19,6 +20,9 @@ class IRealWorldClocks {
   virtual ClockInfo SetClock(const std::string& id, engine::DateTime startTime, engine::DateTime endTime) = 0;
   // The same with start = now and end = now + offsetInSeconds.
   virtual ClockInfo SetClock(const std::string& id, double offsetInSeconds) = 0;
+  // Stores every clock (replacing those of the same ids) and saves all clocks once; an empty
+  // list saves nothing.
+  virtual void SetClocks(const std::vector<ClockInfo>& clocks) = 0;
   // Nullopt, with a debug line, for an unknown id.
   virtual std::optional<ClockInfo> GetClock(const std::string& id) const = 0;
   // Removes the clock from memory and saves the remaining ones; an unknown id only logs.

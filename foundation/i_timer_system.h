@@ -25,6 +25,8 @@ class ITimerSystem {
                                     engine::DateTime endTime) = 0;
   // Starts now and ends offsetInSeconds from now.
   virtual void CreateRealWorldClock(const std::string& timerId, int offsetInSeconds) = 0;
+  // Many clocks in one save (the branches write theirs together on every focus change).
+  virtual void CreateRealWorldClocks(const std::vector<KorvixGames::Clock::ClockInfo>& clocks) = 0;
   virtual std::optional<KorvixGames::Clock::ClockInfo> GetRealWorldClock(const std::string& timerId) = 0;
   virtual void StopRealWorldClock(const std::string& timerId) = 0;
 

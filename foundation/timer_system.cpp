@@ -31,6 +31,10 @@ void TimerSystem::CreateRealWorldClock(const std::string& timerId, int offsetInS
   Clocks().SetClock(timerId, static_cast<double>(offsetInSeconds));
 }
 
+void TimerSystem::CreateRealWorldClocks(const std::vector<KorvixGames::Clock::ClockInfo>& clocks) {
+  Clocks().SetClocks(clocks);
+}
+
 std::optional<KorvixGames::Clock::ClockInfo> TimerSystem::GetRealWorldClock(const std::string& timerId) {
   return Clocks().GetClock(timerId);
 }

@@ -35,6 +35,7 @@ class TimerSystem final : public ITimerSystem, public std::enable_shared_from_th
 
   void CreateRealWorldClock(const std::string& timerId, engine::DateTime startTime, engine::DateTime endTime) override;
   void CreateRealWorldClock(const std::string& timerId, int offsetInSeconds) override;
+  void CreateRealWorldClocks(const std::vector<KorvixGames::Clock::ClockInfo>& clocks) override;
   std::optional<KorvixGames::Clock::ClockInfo> GetRealWorldClock(const std::string& timerId) override;
   void StopRealWorldClock(const std::string& timerId) override;
 

@@ -27,6 +27,7 @@ class NoClocks final : public IRealWorldClocks {
     return ClockInfo(id, start, end);
   }
   ClockInfo SetClock(const std::string& id, double) override { return ClockInfo(id, {}, {}); }
+  void SetClocks(const std::vector<ClockInfo>&) override {}
   std::optional<ClockInfo> GetClock(const std::string&) const override { return std::nullopt; }
   void RemoveClock(const std::string&) override {}
 };

@@ -65,6 +65,12 @@ ClockInfo RealWorldClocks::SetClock(const std::string& id, double offsetInSecond
   return SetClock(id, now, now.AddSeconds(offsetInSeconds));
 }
 
+void RealWorldClocks::SetClocks(const std::vector<ClockInfo>& batch) {
+  if (batch.empty()) return;
+  for (const auto& clock : batch) clocks.insert_or_assign(clock.Id(), clock);
+  SaveClocks();
+}
+
 std::optional<ClockInfo> RealWorldClocks::GetClock(const std::string& id) const {
   const auto found = clocks.find(id);
   if (found == clocks.end()) {

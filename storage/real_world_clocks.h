@@ -33,6 +33,7 @@ class RealWorldClocks final : public IRealWorldClocks, public std::enable_shared
 
   ClockInfo SetClock(const std::string& id, engine::DateTime startTime, engine::DateTime endTime) override;
   ClockInfo SetClock(const std::string& id, double offsetInSeconds) override;
+  void SetClocks(const std::vector<ClockInfo>& clocks) override;
   std::optional<ClockInfo> GetClock(const std::string& id) const override;
   void RemoveClock(const std::string& id) override;
 

@@ -116,8 +116,17 @@ TEST_F(RealWorldClocksTest, ClocksRunOnUtcAndEveryChangeSavesAllClocksOnce) {
   EXPECT_TRUE(log.Contains(engine::LogType::Log, "Cant remove unknown clock: rain"));
   EXPECT_EQ(database->requests, 4);
 
-  listener->Dispose();
+  timers->CreateRealWorldClocks({});
+  EXPECT_EQ(database->requests, 4);
+  timers->CreateRealWorldClocks({KorvixGames::Clock::ClockInfo("a", midnight, midnight.AddSeconds(1)),
+                                 KorvixGames::Clock::ClockInfo("b", midnight, midnight.AddSeconds(2)),
+                                 KorvixGames::Clock::ClockInfo("money", midnight, midnight.AddSeconds(3))});
   EXPECT_EQ(database->requests, 5);
+  EXPECT_EQ(timers->GetRealWorldClock("money")->EndTime(), midnight.AddSeconds(3));
+  EXPECT_TRUE(timers->GetRealWorldClock("b"));
+
+  listener->Dispose();
+  EXPECT_EQ(database->requests, 6);
 }
 
 TEST_F(RealWorldClocksTest, ClocksComeBackAfterARestartRemovedOnesAsLastSaved) {

@@ -1,0 +1,47 @@
+#include "economy/branch_clock_writer.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "economy/branch.h"
+#include "foundation/i_timer_system.h"
+
+namespace Plumvale2::Tree {
+
+BranchClockWriter::SaveClocks BranchClockWriter::OneByOne(std::shared_ptr<Timer::ITimerSystem> timerSystem) {
+  if (!timerSystem) throw std::invalid_argument("BranchClockWriter: the timer system can not be null");
+  return [timerSystem = std::move(timerSystem)](const std::vector<KorvixGames::Clock::ClockInfo>& clocks) {
+    for (const auto& clock : clocks) timerSystem->CreateRealWorldClock(clock.Id(), clock.StartTime(), clock.EndTime());
+  };
+}
+
+BranchClockWriter::BranchClockWriter(KorvixGames::ApplicationStateRelay* application, SaveClocks saveClocks)
+    : saveClocks(std::move(saveClocks)), application(application) {
+  if (!this->saveClocks) throw std::invalid_argument("BranchClockWriter: the save can not be empty");
+  if (application != nullptr) {
+    quitToken = application->Quitting.Add([this] { WriteClocks(); });
+    focusToken = application->FocusChanged.Add([this](bool) { WriteClocks(); });
+  }
+}
+
+BranchClockWriter::~BranchClockWriter() {
+  if (auto* relay = application.Get()) {
+    relay->Quitting.Remove(quitToken);
+    relay->FocusChanged.Remove(focusToken);
+  }
+}
+
+void BranchClockWriter::Add(const std::shared_ptr<Branch>& branch) {
+  if (branch) branches.push_back(branch);
+}
+
+void BranchClockWriter::WriteClocks() {
+  std::vector<KorvixGames::Clock::ClockInfo> clocks;
+  clocks.reserve(branches.size());
+  std::erase_if(branches, [](const std::weak_ptr<Branch>& branch) { return branch.expired(); });
+  for (const auto& weak : branches)
+    if (const auto branch = weak.lock()) clocks.push_back(branch->GetClockToStore());
+  if (!clocks.empty()) saveClocks(clocks);
+}
+
+}  // namespace Plumvale2::Tree

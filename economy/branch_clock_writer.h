@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/handle.h"
+#include "foundation/application_state_relay.h"
+#include "foundation/clock_info.h"
+
+namespace Plumvale2::Timer {
+class ITimerSystem;
+}
+
+namespace Plumvale2::Tree {
+
+class Branch;
+
+// Stores every branch's money clock (Branch::GetClockToStore) on application quit and on every
+// focus change, gained or lost, handing all of them to one save: the clock registry writes its
+// whole set on every save, so one save per branch would write it once per branch. Branches are
+// held weakly. Main thread only.
+class BranchClockWriter {
+ public:
+  // Stores the clocks given (replacing clocks of the same ids) with one save of the clock set.
+  using SaveClocks = std::function<void(const std::vector<KorvixGames::Clock::ClockInfo>& clocks)>;
+
+  // A SaveClocks over ITimerSystem::CreateRealWorldClock, one clock at a time: the same clocks,
+  // but one save of the set per clock. For a registry without a batch write.
+  static SaveClocks OneByOne(std::shared_ptr<Timer::ITimerSystem> timerSystem);
+
+  // Given `application`, listens to its quit and focus changes until destroyed.
+  BranchClockWriter(KorvixGames::ApplicationStateRelay* application, SaveClocks saveClocks);
+  ~BranchClockWriter();
+  BranchClockWriter(const BranchClockWriter&) = delete;
+  BranchClockWriter& operator=(const BranchClockWriter&) = delete;
+
+  void Add(const std::shared_ptr<Branch>& branch);
+  // One save with the clock of every branch still alive; nothing without one.
+  void WriteClocks();
+
+ private:
+  SaveClocks saveClocks;
+  std::vector<std::weak_ptr<Branch>> branches;
+  engine::Handle<KorvixGames::ApplicationStateRelay> application;
+  engine::Event<bool>::Token focusToken = 0;
+  engine::Event<>::Token quitToken = 0;
+};
+
+}  // namespace Plumvale2::Tree
