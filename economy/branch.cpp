@@ -188,7 +188,10 @@ void Branch::UpgradeItem(int n) {
   ProcessUpgrade();
 }
 
-void Branch::UpgradeTillMax(double money) { UpgradeItem(CalculateMaxUpgrades(money)); }
+void Branch::UpgradeTillMax(double money) {
+  UpgradeItem(UpgradesUtils::LevelsBoughtWith(money, BranchConfig->UpgradeCoefficient, upgradeLevel,
+                                              BranchConfig->BaseCost));
+}
 
 void Branch::ProcessUpgrade() {
   isActive = true;

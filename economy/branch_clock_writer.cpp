@@ -8,10 +8,10 @@
 
 namespace Plumvale2::Tree {
 
-BranchClockWriter::SaveClocks BranchClockWriter::OneByOne(std::shared_ptr<Timer::ITimerSystem> timerSystem) {
+BranchClockWriter::SaveClocks BranchClockWriter::InOneSave(std::shared_ptr<Timer::ITimerSystem> timerSystem) {
   if (!timerSystem) throw std::invalid_argument("BranchClockWriter: the timer system can not be null");
   return [timerSystem = std::move(timerSystem)](const std::vector<KorvixGames::Clock::ClockInfo>& clocks) {
-    for (const auto& clock : clocks) timerSystem->CreateRealWorldClock(clock.Id(), clock.StartTime(), clock.EndTime());
+    timerSystem->CreateRealWorldClocks(clocks);
   };
 }
 

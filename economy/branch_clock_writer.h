@@ -26,9 +26,8 @@ class BranchClockWriter {
   // Stores the clocks given (replacing clocks of the same ids) with one save of the clock set.
   using SaveClocks = std::function<void(const std::vector<KorvixGames::Clock::ClockInfo>& clocks)>;
 
-  // A SaveClocks over ITimerSystem::CreateRealWorldClock, one clock at a time: the same clocks,
-  // but one save of the set per clock. For a registry without a batch write.
-  static SaveClocks OneByOne(std::shared_ptr<Timer::ITimerSystem> timerSystem);
+  // A SaveClocks over ITimerSystem::CreateRealWorldClocks: every clock in one save.
+  static SaveClocks InOneSave(std::shared_ptr<Timer::ITimerSystem> timerSystem);
 
   // Given `application`, listens to its quit and focus changes until destroyed.
   BranchClockWriter(KorvixGames::ApplicationStateRelay* application, SaveClocks saveClocks);

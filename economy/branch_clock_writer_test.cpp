@@ -59,15 +59,19 @@ TEST(BranchClockWriterTest, EveryFocusChangeAndTheQuitStoreAllBranchClocksInOneS
   EXPECT_EQ(saves[2][0].Id(), "A_Clock");
 }
 
-TEST(BranchClockWriterTest, OneByOneStoresEachClockInTheTimerSystem) {
+TEST(BranchClockWriterTest, StoresEveryClockInTheTimerSystem) {
   EconomyTestWorld world;
   auto a = MakeBranch("A", 10);
-  BranchClockWriter writer(nullptr, BranchClockWriter::OneByOne(world.timers));
+  auto b = MakeBranch("B", 20);
+  BranchClockWriter writer(nullptr, BranchClockWriter::InOneSave(world.timers));
   writer.Add(a);
+  writer.Add(b);
   writer.WriteClocks();
-  const auto stored = world.timers->GetRealWorldClock("A_Clock");
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(*stored, a->GetClockToStore());
+  for (const auto& branch : {a, b}) {
+    const auto stored = world.timers->GetRealWorldClock(branch->GetClockToStore().Id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, branch->GetClockToStore());
+  }
 }
 
 }  // namespace

@@ -303,7 +303,7 @@ TEST_F(BranchTest, LevelsComeOnlyFromPaidUpgradesAndMilestonesDoubleTheIncomeAnd
 
 TEST_F(BranchTest, ARelaunchCountsTheCyclesSinceTheLastOneBeforeQuitting) {
   auto branch = Make(Row(1, 0, 0));
-  BranchClockWriter writer(world.relay, BranchClockWriter::OneByOne(world.timers));
+  BranchClockWriter writer(world.relay, BranchClockWriter::InOneSave(world.timers));
   writer.Add(branch);
   engine::UtcClock::SetFake(At(0, 0.5));
   Bind(*branch);

@@ -71,6 +71,12 @@ int UpgradesUtils::CalculateMaxUpgrades(double money, double coefficient, int le
   return static_cast<int>(count);
 }
 
+int UpgradesUtils::LevelsBoughtWith(double money, double coefficient, int level, double baseCost) {
+  const int count = CalculateMaxUpgrades(money, coefficient, level, baseCost);
+  if (count >= 1) return count;
+  return money >= GetUpgradeCost(coefficient, level, baseCost) ? 1 : 0;
+}
+
 double UpgradesUtils::GetMaxUpgradeCost(double money, double coefficient, int level, double baseCost) {
   return GetUpgradeCostMultiple(coefficient, level, baseCost, CalculateMaxUpgrades(money, coefficient, level, baseCost));
 }

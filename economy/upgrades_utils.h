@@ -26,6 +26,9 @@ class UpgradesUtils {
   // Always in [0, INT_MAX - level]. Money beyond the float range is counted in double precision
   // and capped at the last level whose cost is finite, so the count is one the money can pay.
   static int CalculateMaxUpgrades(double money, double coefficient, int level, double baseCost);
+  // The levels a "Max" purchase grants: CalculateMaxUpgrades, but at least one whenever the money
+  // covers one level (its single-precision steps can round an exact price down to none).
+  static int LevelsBoughtWith(double money, double coefficient, int level, double baseCost);
 
   // GetUpgradeCostMultiple of CalculateMaxUpgrades: the cost of one level when the money buys 0
   // or 1.

@@ -87,6 +87,24 @@ TEST(UpgradesUtilsTest, MaxUpgradeCostIsPayable) {
   }
 }
 
+// A "Max" purchase grants what it charges: at least one level whenever one is paid for.
+TEST(UpgradesUtilsTest, MaxPurchaseGrantsWhatItCharges) {
+  const double exactlyLevelOne = UpgradesUtils::GetUpgradeCost(1.07, 1, 100);
+  struct Case {
+    double money;
+    int level;
+    int levels;
+  };
+  for (const Case& c : std::vector<Case>{{exactlyLevelOne, 1, 1}, {99, 0, 0}, {576, 0, 5}, {0, 0, 0}}) {
+    EXPECT_EQ(UpgradesUtils::LevelsBoughtWith(c.money, 1.07, c.level, 100), c.levels) << c.money;
+    if (c.levels > 0) {
+      EXPECT_DOUBLE_EQ(UpgradesUtils::GetMaxUpgradeCost(c.money, 1.07, c.level, 100),
+                       UpgradesUtils::GetUpgradeCostMultiple(1.07, c.level, 100, c.levels))
+          << c.money;
+    }
+  }
+}
+
 TEST(UpgradesUtilsTest, MilestoneStep) {
   const std::vector<int> table = {10, 25, 50, 100};
   const std::vector<int> one = {10};
