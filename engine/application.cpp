@@ -109,6 +109,7 @@ struct State {
   std::filesystem::path persistentDataOverride;
   std::filesystem::path configOverride;
   std::filesystem::path dataOverride;
+  std::filesystem::path generatedAssetsOverride;
   std::optional<bool> developmentOverride;
   std::optional<SystemLanguage> languageOverride;
   std::optional<NetworkReachability> reachabilityOverride;
@@ -221,6 +222,20 @@ void Application::SetDataPath(const std::filesystem::path& path) {
 }
 
 std::filesystem::path Application::StreamingAssetsPath() { return DataPath() / "StreamingAssets"; }
+
+std::filesystem::path Application::GeneratedStreamingAssetsPath() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.generatedAssetsOverride.empty()) return s.generatedAssetsOverride;
+  if (auto env = Env("PLUMVALE_GENERATED_ASSETS_DIR")) return *env;
+  return build_info::kGeneratedStreamingAssetsDir;
+}
+
+void Application::SetGeneratedStreamingAssetsPath(const std::filesystem::path& path) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.generatedAssetsOverride = path;
+}
 
 std::string Application::Version() { return build_info::kVersion; }
 
@@ -336,6 +351,7 @@ void Application::ResetForTests() {
   s.persistentDataOverride.clear();
   s.configOverride.clear();
   s.dataOverride.clear();
+  s.generatedAssetsOverride.clear();
   s.developmentOverride.reset();
   s.languageOverride.reset();
   s.reachabilityOverride.reset();

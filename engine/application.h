@@ -62,6 +62,11 @@ class Application {
   static void SetDataPath(const std::filesystem::path& path);
   // Files shipped beside the resources and read by file name: <DataPath>/StreamingAssets.
   static std::filesystem::path StreamingAssetsPath();
+  // Streaming assets made by the build instead of kept in the repository (the sound clips), read
+  // after those of StreamingAssetsPath: PLUMVALE_GENERATED_ASSETS_DIR, else the build tree's
+  // generated/StreamingAssets.
+  static std::filesystem::path GeneratedStreamingAssetsPath();
+  static void SetGeneratedStreamingAssetsPath(const std::filesystem::path& path);
 
   static std::string Version();
   static bool IsDevelopmentBuild();

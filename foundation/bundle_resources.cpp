@@ -16,9 +16,13 @@ std::filesystem::path BundleResources::BundlesFolder() {
   return engine::Application::StreamingAssetsPath() / "Bundles" / "Android";
 }
 
+std::filesystem::path BundleResources::GeneratedBundlesFolder() {
+  return engine::Application::GeneratedStreamingAssetsPath() / "Bundles" / "Android";
+}
+
 const std::shared_ptr<BundleResourcesProvider>& BundleResources::Provider() {
   auto& provider = Instance();
-  if (!provider) provider = BundleResourcesProvider::Create(BundlesFolder());
+  if (!provider) provider = BundleResourcesProvider::Create(BundlesFolder(), {GeneratedBundlesFolder()});
   return provider;
 }
 

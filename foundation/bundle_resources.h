@@ -10,8 +10,10 @@
 
 namespace KorvixGames::AssetBundleSimplified {
 
-// The game's bundles, from <StreamingAssetsPath>/Bundles/Android; the provider is created, and
-// reads the manifest, on first use. Main thread only.
+// The game's bundles, from <StreamingAssetsPath>/Bundles/Android, whose manifest lists them all;
+// a bundle folder missing there is taken from <GeneratedStreamingAssetsPath>/Bundles/Android,
+// where the build writes the bundles it makes. The provider is created, and reads the manifest,
+// on first use. Main thread only.
 class BundleResources {
  public:
   BundleResources() = delete;
@@ -27,6 +29,7 @@ class BundleResources {
   }
 
   static std::filesystem::path BundlesFolder();
+  static std::filesystem::path GeneratedBundlesFolder();
   static const std::shared_ptr<BundleResourcesProvider>& Provider();
 
   // Forgets the provider, so the next use reads the manifest again (of the data folder then set).

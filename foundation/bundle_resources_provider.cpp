@@ -8,12 +8,15 @@
 
 namespace KorvixGames::AssetBundleSimplified {
 
-std::shared_ptr<BundleResourcesProvider> BundleResourcesProvider::Create(std::filesystem::path bundlesFolder) {
-  return std::make_shared<BundleResourcesProvider>(PassKey{}, std::move(bundlesFolder));
+std::shared_ptr<BundleResourcesProvider> BundleResourcesProvider::Create(
+    std::filesystem::path bundlesFolder, std::vector<std::filesystem::path> moreBundleFolders) {
+  return std::make_shared<BundleResourcesProvider>(PassKey{}, std::move(bundlesFolder), std::move(moreBundleFolders));
 }
 
-BundleResourcesProvider::BundleResourcesProvider(PassKey, std::filesystem::path folder)
+BundleResourcesProvider::BundleResourcesProvider(PassKey, std::filesystem::path folder,
+                                                 std::vector<std::filesystem::path> moreFolders)
     : bundlesFolder(std::move(folder)),
+      moreBundleFolders(std::move(moreFolders)),
       manifest(std::make_shared<const AssetBundleManifest>(
           AssetBundleManifest::Load(bundlesFolder / AssetBundleManifest::kFileName))),
       cache(manifest) {}
@@ -23,6 +26,14 @@ bool BundleResourcesProvider::RefuseName(const std::string& bundleName) const {
   if (why.empty()) return false;
   engine::Log::Error("BundleResources: the bundle name \"" + bundleName + "\" is refused: " + why);
   return true;
+}
+
+const std::filesystem::path& BundleResourcesProvider::FolderHolding(const std::string& bundleName) const {
+  std::error_code error;
+  if (moreBundleFolders.empty() || std::filesystem::is_directory(bundlesFolder / bundleName, error)) return bundlesFolder;
+  for (const auto& folder : moreBundleFolders)
+    if (std::filesystem::is_directory(folder / bundleName, error)) return folder;
+  return bundlesFolder;
 }
 
 std::shared_ptr<AssetBundle> BundleResourcesProvider::LoadBundle(const std::string& bundleName) {
@@ -93,7 +104,7 @@ void BundleResourcesProvider::FinishFileLoad(const std::shared_ptr<BundleFileLoa
   const std::string& name = load->Name();
   std::shared_ptr<AssetBundle> bundle = cache.Get(name);
   if (!bundle) {
-    bundle = AssetBundle::Open(name, bundlesFolder, *manifest);
+    bundle = AssetBundle::Open(name, FolderHolding(name), *manifest);
     if (bundle) cache.Register(name, bundle, load->AsDependency());
   }
   if (const auto it = currentAsyncBundleLoadOperations.find(name);
@@ -109,7 +120,7 @@ std::shared_ptr<AssetBundle> BundleResourcesProvider::LoadBundleFileNow(const st
     FinishFileLoad(load);
     return load->GetOutcome()->bundle;
   }
-  auto bundle = AssetBundle::Open(bundleName, bundlesFolder, *manifest);
+  auto bundle = AssetBundle::Open(bundleName, FolderHolding(bundleName), *manifest);
   if (bundle) cache.Register(bundleName, bundle, asDependency);
   return bundle;
 }

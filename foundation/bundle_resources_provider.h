@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/task.h"
 #include "foundation/asset_bundle.h"
@@ -24,10 +25,15 @@ class BundleResourcesProvider final : public IBundleResourcesProvider,
   struct PassKey {};
 
  public:
-  // Reads the manifest (an error is logged when it is missing or unreadable: nothing then loads).
-  static std::shared_ptr<BundleResourcesProvider> Create(std::filesystem::path bundlesFolder);
+  // Reads the manifest of `bundlesFolder` (an error is logged when it is missing or unreadable:
+  // nothing then loads). A bundle's folder is the first "<folder>/<bundle>" that exists, looking
+  // in `bundlesFolder` and then in `moreBundleFolders` in order; those hold bundle folders that
+  // the build makes (the sound clips) but no manifest.
+  static std::shared_ptr<BundleResourcesProvider> Create(std::filesystem::path bundlesFolder,
+                                                         std::vector<std::filesystem::path> moreBundleFolders = {});
 
-  BundleResourcesProvider(PassKey, std::filesystem::path bundlesFolder);
+  BundleResourcesProvider(PassKey, std::filesystem::path bundlesFolder,
+                          std::vector<std::filesystem::path> moreBundleFolders);
 
   // Null, with an error logged, when the name is refused or the bundle can not be loaded; its
   // dependencies that are not loaded yet are loaded after it, in manifest order.
@@ -47,8 +53,11 @@ class BundleResourcesProvider final : public IBundleResourcesProvider,
   void FinishFileLoad(const std::shared_ptr<BundleFileLoad>& load);
   std::shared_ptr<AssetBundle> LoadBundleFileNow(const std::string& bundleName, bool asDependency);
   bool RefuseName(const std::string& bundleName) const;
+  // Where the bundle's folder is (the main folder when no folder has it, so errors name it).
+  const std::filesystem::path& FolderHolding(const std::string& bundleName) const;
 
   const std::filesystem::path bundlesFolder;
+  const std::vector<std::filesystem::path> moreBundleFolders;
   const std::shared_ptr<const AssetBundleManifest> manifest;
   AssetBundleCache cache;
   std::map<std::string, std::shared_ptr<BundleFileLoad>> currentAsyncBundleLoadOperations;

@@ -260,6 +260,31 @@ TEST_F(BundleResourcesTest, GameFacadeReadsTheStreamingAssetsFolder) {
   EXPECT_EQ(TextOf(request->Asset()), R"({"en":{"hello":"Hello"}})");
 }
 
+TEST_F(BundleResourcesTest, BundleFoldersMissingFromTheMainFolderComeFromTheBuildsFolder) {
+  // The build's folder holds bundle folders only; the main folder's manifest lists them.
+  const fs::path made = root / "made" / "Bundles" / "Android";
+  WriteFile(made / "ghost" / "clip.wav", "RIFF");
+  WriteFile(made / "other" / "note.txt", "made note");
+  engine::Application::SetGeneratedStreamingAssetsPath(root / "made");
+  EXPECT_EQ(BundleResources::GeneratedBundlesFolder(), made);
+
+  const auto ghost = BundleResources::Provider()->LoadBundle("ghost");
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(ghost->Folder(), made / "ghost");
+  // A folder in both: the main folder's wins.
+  EXPECT_EQ(TextOf(BundleResources::LoadAsset<TextAsset>("other", "Note")), "note");
+
+  auto twoFolders = BundleResourcesProvider::Create(bundles, {root / "nothing", made});
+  auto request = twoFolders->LoadBundleAsync("ghost");
+  harness.Step(2);
+  ASSERT_TRUE(request->IsLoaded());
+  ASSERT_NE(request->Bundle(), nullptr);
+  EXPECT_EQ(request->Bundle()->Folder(), made / "ghost");
+  engine::LogCapture log;
+  EXPECT_EQ(twoFolders->LoadBundle("linked"), nullptr);  // still refused: it leaves the folder
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "no bundle folder at " + (bundles / "linked").string()));
+}
+
 TEST(BundleResourcesGameDataTest, ShippedManifestReadsWithoutErrors) {
   engine::TestHarness harness;  // the build's own data folder
   BundleResources::ResetForTests();
