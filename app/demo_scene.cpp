@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "audio/sound_names.h"
+#include "engine/audio_clip.h"
+#include "engine/audio_source.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
@@ -16,6 +19,7 @@
 #include "engine/text.h"
 #include "engine/toggle.h"
 #include "engine/tweens.h"
+#include "foundation/bundle_resources.h"
 
 namespace app {
 namespace {
@@ -77,12 +81,19 @@ void BuildButton(GameObject* canvas) {
   GameObject* go = Place(image->gameObject(), 430, {640, 150});
   auto* button = go->AddComponent<engine::Button>();
   Stretch(AddText(go, "DemoButtonLabel", "Press me", 60, kTrack)->gameObject());
+  // A click sounds like the game's buttons: the first generated variant of the generic click.
+  auto* source = go->AddComponent<engine::AudioSource>();
+  source->SetPlayOnAwake(false);
+  source->SetClip(KorvixGames::AssetBundleSimplified::BundleResources::LoadAsset<engine::AudioClip>(
+      "game-sounds", std::string(Plumvale2::Audio::SoundNames::SFX_CLICK_GENERIC_) + "1"));
 
   engine::Text* status = AddText(canvas, "ClickStatus", ClickText(0), 48);
   Place(status->gameObject(), 560, {900, 70});
   auto clicks = std::make_shared<int>(0);
-  button->onClick.Add([clicks, status = engine::Handle<engine::Text>(status)] {
+  button->onClick.Add([clicks, status = engine::Handle<engine::Text>(status),
+                       click = engine::Handle<engine::AudioSource>(source)] {
     ++*clicks;
+    if (engine::AudioSource* sound = click.Get()) sound->Play();
     if (engine::Text* text = status.Get()) text->SetText(ClickText(*clicks));
   });
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio_backend.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
@@ -34,6 +35,9 @@ TEST_F(DemoSceneTest, EachWidgetReportsWhatThePlayerDid) {
   EXPECT_EQ(ui_.ReadText("ClickStatus"), "Not clicked yet");
   ASSERT_TRUE(ui_.ClickButton("DemoButton"));
   EXPECT_EQ(ui_.ReadText("ClickStatus"), "Clicked 1 time");
+  const auto& played = engine::HeadlessAudioBackend::Installed()->Played();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played.back().clip, "sfx_click_generic_1");
   ASSERT_TRUE(ui_.ClickButton("DemoButton"));
   EXPECT_EQ(ui_.ReadText("ClickStatus"), "Clicked 2 times");
 
