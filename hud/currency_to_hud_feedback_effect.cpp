@@ -19,36 +19,8 @@
 
 namespace FeedbackValueEffect {
 
-void CurrencyToHudFeedbackEffect::OnEnable() {
-  auto trigger = ServiceLocator::GameServices::GetService<IFeedbackTrigger>();
-  if (!trigger) {
-    engine::Log::Error("[CurrencyToHudFeedbackEffect] No IFeedbackTrigger to register " + effectId + " with");
-    return;
-  }
-  if (trigger->RegisterFeedbackEffect(effectId, this)) registeredWith = trigger;
-}
-
-void CurrencyToHudFeedbackEffect::OnDisable() {
-  // Only our own registration: a refused duplicate must not remove the effect that holds the id.
-  if (auto trigger = registeredWith.lock()) trigger->UnregisterFeedbackEffect(effectId);
-  registeredWith.reset();
-  // Deactivation stops the routines anyway; a value left holding a roller that nobody updates
-  // would never move again.
-  StopAnimations();
-}
-
-void CurrencyToHudFeedbackEffect::OnDestroy() { StopAnimations(); }
-
 void CurrencyToHudFeedbackEffect::StopAnimations() {
-  Routines().StopAll();
-  for (const auto& value : activeCoroutineFeedbackValues) {
-    if (!value->Roller) continue;
-    // Another effect may be rolling the value by now: leave its roller alone.
-    const bool ours = std::any_of(installedRollers.begin(), installedRollers.end(),
-                                  [&](const auto& roller) { return roller.lock() == value->Roller; });
-    if (ours) value->Roller.reset();
-  }
-  installedRollers.clear();
+  FeedbackEffectComponent::StopAnimations();
   for (auto& particle : particles) engine::Object::Destroy(particle.Get());
   particles.clear();
 }
@@ -79,12 +51,7 @@ void CurrencyToHudFeedbackEffect::PerformFeedback(std::shared_ptr<FeedbackValue>
     auto roller = std::make_shared<CompositeStepLinearFloatRoller>(maxValueRollingTime,
                                                                    expectedValueOfParticle / valueRollingTimePerParticle);
     roller->SetValueNoAnim(value->DisplayedValue());
-    value->Roller = roller;
-    if (std::find(activeCoroutineFeedbackValues.begin(), activeCoroutineFeedbackValues.end(), value) ==
-        activeCoroutineFeedbackValues.end())
-      activeCoroutineFeedbackValues.push_back(value);
-    std::erase_if(installedRollers, [](const auto& r) { return r.expired(); });
-    installedRollers.push_back(roller);
+    InstallRoller(value, roller);
     std::shared_ptr<IFloatRoller> installed = roller;
     Routines().Start([value, installed, finishCallback](std::stop_token token) {
       return RollValue(value, installed, finishCallback, std::move(token));

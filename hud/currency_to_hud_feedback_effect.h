@@ -13,7 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/task.h"
 #include "engine/text.h"
-#include "hud/i_feedback_effect.h"
+#include "hud/feedback_effect_component.h"
 
 namespace engine {
 class Random;
@@ -32,10 +32,11 @@ class IStepFloatRoller;
 //
 // Disabling or destroying the effect ends its animations: its particles go, and the values it
 // was rolling keep the number they show, without a roller, and without their finish callbacks.
-class CurrencyToHudFeedbackEffect final : public engine::Component, public IFeedbackEffect {
+class CurrencyToHudFeedbackEffect final : public FeedbackEffectComponent {
  public:
+  CurrencyToHudFeedbackEffect() : FeedbackEffectComponent("currencyTOHud001", "CurrencyToHudFeedbackEffect") {}
+
   // Settings, as the scene sets them before the effect wakes.
-  std::string effectId = "currencyTOHud001";
   engine::Sprite particleSprite;
   float particleScale = 1;
   int minParticles = 1;
@@ -71,24 +72,18 @@ class CurrencyToHudFeedbackEffect final : public engine::Component, public IFeed
   void SetRandom(engine::Random& random) { random_ = &random; }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  // Also removes the particles in flight.
+  void StopAnimations() override;
 
  private:
   void SpawnParticle(const std::shared_ptr<FeedbackValue>& value, const std::shared_ptr<IStepFloatRoller>& roller);
   engine::Ease RandomEase();
   engine::Random& Rng();
-  // Stops the routines and particles and takes back the rollers this effect installed.
-  void StopAnimations();
   static engine::Task<void> RollValue(std::shared_ptr<FeedbackValue> value, std::shared_ptr<IFloatRoller> roller,
                                       std::function<void()> finishCallback, std::stop_token token);
 
-  std::vector<std::shared_ptr<FeedbackValue>> activeCoroutineFeedbackValues;
-  std::vector<std::weak_ptr<IFloatRoller>> installedRollers;
   std::vector<engine::Handle<engine::GameObject>> particles;
   std::shared_ptr<FeedbackValue> testFeedbackValueCache;
-  std::weak_ptr<IFeedbackTrigger> registeredWith;
   engine::Random* random_ = nullptr;
 };
 

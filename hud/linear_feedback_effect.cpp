@@ -13,47 +13,13 @@
 
 namespace FeedbackValueEffect {
 
-void LinearFeedbackEffect::OnEnable() {
-  auto trigger = ServiceLocator::GameServices::GetService<IFeedbackTrigger>();
-  if (!trigger) {
-    engine::Log::Error("[LinearFeedbackEffect] No IFeedbackTrigger to register " + effectId + " with");
-    return;
-  }
-  if (trigger->RegisterFeedbackEffect(effectId, this)) registeredWith = trigger;
-}
-
-void LinearFeedbackEffect::OnDisable() {
-  // Only our own registration: a refused duplicate must not remove the effect that holds the id.
-  if (auto trigger = registeredWith.lock()) trigger->UnregisterFeedbackEffect(effectId);
-  registeredWith.reset();
-  StopAnimations();
-}
-
-void LinearFeedbackEffect::OnDestroy() { StopAnimations(); }
-
-void LinearFeedbackEffect::StopAnimations() {
-  Routines().StopAll();
-  for (const auto& value : activeCoroutineFeedbackValues) {
-    if (!value->Roller) continue;
-    const bool ours = std::any_of(installedRollers.begin(), installedRollers.end(),
-                                  [&](const auto& roller) { return roller.lock() == value->Roller; });
-    if (ours) value->Roller.reset();
-  }
-  installedRollers.clear();
-}
-
 void LinearFeedbackEffect::PerformFeedback(std::shared_ptr<FeedbackValue> value,
                                            std::function<void()> finishCallback) {
   if (!value) return;
   if (!value->Roller) {
     auto roller = std::make_shared<LinearFloatRoller>(maxRollingTime, valueRollPerSecond);
     roller->SetValueNoAnim(value->DisplayedValue());
-    value->Roller = roller;
-    if (std::find(activeCoroutineFeedbackValues.begin(), activeCoroutineFeedbackValues.end(), value) ==
-        activeCoroutineFeedbackValues.end())
-      activeCoroutineFeedbackValues.push_back(value);
-    std::erase_if(installedRollers, [](const auto& r) { return r.expired(); });
-    installedRollers.push_back(roller);
+    InstallRoller(value, roller);
     // The target is set before the routine starts, so a delay of 0 cannot find it still at rest.
     roller->SetTargetValue(value->RealValue());
     std::shared_ptr<IFloatRoller> installed = roller;
