@@ -288,7 +288,11 @@ class EconomyWorld {
     harness.Restart();
     Close();
     KorvixGames::ThreadingUtility::ResetForTests();
+    // Loading waits on the database for a number of frames that depends on the machine; the
+    // offline count must not depend on it.
+    harness.SetWallClockFrozen(true);
     Launch(quit + away);
+    harness.SetWallClockFrozen(false);
   }
 
   void Close() {

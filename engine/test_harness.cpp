@@ -65,7 +65,7 @@ void TestHarness::StartRuntime() {
 
 void TestHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    UtcClock::AdvanceFake(options_.frameTime);
+    if (!wallClockFrozen_) UtcClock::AdvanceFake(options_.frameTime);
     TimeDriver::AdvanceManualRealtime(options_.frameTime);
     runtime_->RunFrame(options_.frameTime);
   }

@@ -40,6 +40,9 @@ class TestHarness {
   void StepSeconds(double seconds);
   // Time that passes with no frames (the game closed, the device asleep).
   void AdvanceWallClock(TimeSpan span);
+  // While frozen, frames leave the fake UTC clock alone: for steps that must see one exact "now"
+  // however many frames they take (a relaunch waiting on database reads).
+  void SetWallClockFrozen(bool frozen) { wallClockFrozen_ = frozen; }
 
   // Steps until the task is done and returns its result (rethrowing its failure). Throws
   // std::runtime_error if it is not done within maxFrames.
@@ -73,6 +76,7 @@ class TestHarness {
   std::filesystem::path dataDir_;
   std::filesystem::path configDir_;
   std::unique_ptr<Runtime> runtime_;
+  bool wallClockFrozen_ = false;
 };
 
 }  // namespace engine
