@@ -218,19 +218,19 @@ struct StandardSpec {
 };
 
 // A letter and an optional precision; anything else is a custom pattern.
-std::optional<StandardSpec> ParseStandard(std::string_view spec) {
-  if (spec.empty() || !IsLetter(spec[0])) return std::nullopt;
-  if (spec.size() == 1) return StandardSpec{spec[0], -1};
+std::optional<StandardSpec> ParseStandard(std::string_view specifier) {
+  if (specifier.empty() || !IsLetter(specifier[0])) return std::nullopt;
+  if (specifier.size() == 1) return StandardSpec{specifier[0], -1};
   int precision = 0;
-  for (char c : spec.substr(1)) {
+  for (char c : specifier.substr(1)) {
     if (!IsDigit(c)) return std::nullopt;
     precision = std::min(precision * 10 + (c - '0'), kMaxPrecision + 1);
   }
-  return StandardSpec{spec[0], precision};
+  return StandardSpec{specifier[0], precision};
 }
 
-// Writes the argument to `out`; returns what is wrong with the spec, or nothing.
-std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view spec,
+// Writes the argument to `out`; returns what is wrong with the specifier, or nothing.
+std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view specifier,
                                        const CultureInfo& culture, std::string& out) {
   const auto kind = arg.ValueKind();
   switch (kind) {
@@ -260,22 +260,22 @@ std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view sp
   };
   const bool nonFinite = !integer && !std::isfinite(value);
 
-  const auto standard = ParseStandard(spec);
-  if (spec.empty() || !standard) {
+  const auto standard = ParseStandard(specifier);
+  if (specifier.empty() || !standard) {
     if (nonFinite)
       out = NonFiniteText(value);
-    else if (spec.empty())
+    else if (specifier.empty())
       out = GeneralText(digits(shown), integer ? 0 : shown, culture);
     else
-      out = CustomText(digits(shown), spec, culture);
+      out = CustomText(digits(shown), specifier, culture);
     return std::nullopt;
   }
 
   const int precision = standard->precision;
-  if (precision > kMaxPrecision) return "precision above 99 in '" + std::string(spec) + "'";
+  if (precision > kMaxPrecision) return "precision above 99 in '" + std::string(specifier) + "'";
   switch (Upper(standard->letter)) {
     case 'D': {
-      if (!integer) return "'" + std::string(spec) + "' needs an integer argument";
+      if (!integer) return "'" + std::string(specifier) + "' needs an integer argument";
       const DecimalDigits number = digits(0);
       std::string body;
       AppendIntegerPart(body, number, culture, false);
@@ -306,7 +306,7 @@ std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view sp
       return std::nullopt;
     }
     default:
-      return "unsupported format specifier '" + std::string(spec) + "'";
+      return "unsupported format specifier '" + std::string(specifier) + "'";
   }
 }
 
@@ -379,11 +379,11 @@ std::string FormatList(const CultureInfo& culture, std::string_view format,
         return Failure(format, "bad alignment at " + std::to_string(itemStart));
       skipSpaces();
     }
-    std::string_view spec;
+    std::string_view specifier;
     if (i < n && format[i] == ':') {
       const std::size_t specStart = ++i;
       while (i < n && format[i] != '}' && format[i] != '{') ++i;
-      spec = format.substr(specStart, i - specStart);
+      specifier = format.substr(specStart, i - specStart);
     }
     if (i >= n || format[i] != '}')
       return Failure(format, "unclosed item at " + std::to_string(itemStart));
@@ -392,7 +392,7 @@ std::string FormatList(const CultureInfo& culture, std::string_view format,
       return Failure(format, "argument " + std::to_string(index) + " of " +
                                  std::to_string(args.size()) + " given");
     std::string text;
-    if (const auto error = FormatValue(args[index], spec, culture, text))
+    if (const auto error = FormatValue(args[index], specifier, culture, text))
       return Failure(format, *error);
     const std::size_t length = TextLength(text);
     if (length < width && !leftAligned) out.append(width - length, ' ');

@@ -55,10 +55,10 @@ class FormatArg {
   char char_ = 0;
 };
 
-// Composite formatting: "{index[,alignment][:spec]}" items replaced by their argument, "{{" and
+// Composite formatting: "{index[,alignment][:specifier]}" items replaced by their argument, "{{" and
 // "}}" for literal braces. Specs for numbers: D[n] (integers), F[n], N[n], G[n], or a custom
 // pattern of 0 # . , % 'literal' \c with up to three ';' sections (positive;negative;zero).
-// Text, bool ("True"/"False") and char arguments ignore the spec. Midpoints round away from
+// Text, bool ("True"/"False") and char arguments ignore the specifier. Midpoints round away from
 // zero on the digits shown (doubles at 15 significant digits, floats at 7).
 // A malformed format is logged as an error and returned as written.
 std::string FormatList(const CultureInfo& culture, std::string_view format,
