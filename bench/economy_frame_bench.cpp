@@ -109,7 +109,7 @@ void BM_EconomyFrameSwipingEveryBranch(benchmark::State& state) {
   for (auto _ : state) {
     world.KeepRaining(state);
     world.harness.Step();
-    for (const auto* view : world.views) view->Swipe();
+    for (const auto* view : world.views) view->Touch();
   }
   Describe(state, world);
 }

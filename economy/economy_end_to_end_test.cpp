@@ -120,7 +120,7 @@ class Player {
       }
     }
   }
-  void Swipe(const std::string& branch) { views.at(branch)->Swipe(); }
+  void Swipe(const std::string& branch) { views.at(branch)->Touch(); }
 
   // The upgrade panel's grow button: pay, buy the next branch, grow.
   void GrowTree() {
@@ -152,7 +152,7 @@ class Player {
   void PlayUntil(const std::function<bool()>& done, int maxFrames = 40000) {
     for (int frame = 0; frame < maxFrames && !done(); ++frame) {
       harness.Step();
-      for (const auto& [name, view] : views) view->Swipe();
+      for (const auto& [name, view] : views) view->Touch();
     }
     ASSERT_TRUE(done());
   }
@@ -226,7 +226,7 @@ TEST(EconomyEndToEndTest, FirstLaunchPlayQuitAndReturnEightHoursLater) {
   // A swipe over the branch not bought yet takes nothing.
   auto* unbought = engine::GameObject::Create("Unbought")->AddComponent<BranchTouchTarget>();
   first->BindVisualBranch(unbought, nullptr);
-  unbought->Swipe();
+  unbought->Touch();
   EXPECT_EQ(player.Money(), 10);
 
   // Buy it by growing the tree, then swipe it until its level reaches the first milestone.

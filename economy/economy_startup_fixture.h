@@ -11,6 +11,7 @@
 
 #include "audio/i_audio_service.h"
 #include "economy/automatic_collector.h"
+#include "economy/economy_test_world.h"
 #include "economy/game_economy_controller.h"
 #include "economy/game_state_on_closing.h"
 #include "economy/i_branch_view.h"
@@ -47,26 +48,8 @@ class SilentAudio final : public KxAudioService::IAudioService {
   int plays = 0;
 };
 
-// The part of a branch's scene object that input reaches: the touch action the branch gave it.
-class BranchTouchTarget final : public engine::Component, public Plumvale2::Tree::IBranchView {
- public:
-  void SetOnReceiveTouch(std::function<void()> action) override { onReceiveTouch = std::move(action); }
-  void SetOnClearTree(std::function<void()>) override {}
-  void SetBranchProductStatusUI(engine::Handle<Plumvale2::Tree::IBranchProductStatusView>) override {}
-  void SetProductConfig(std::shared_ptr<const Plumvale2::Tree::BranchProductConfig>) override {}
-  engine::Vector3 GetUpgradeButtonPosition() const override { return {}; }
-  void TriggerFXCurrencyFeedback(double) override {}
-  void TriggerFXCurrencyAddedFeedback(double) override {}
-  void InitProductSlots(const std::vector<std::shared_ptr<Plumvale2::Tree::BranchProduct>>&) override {}
-  void AddNewProduct(const std::shared_ptr<Plumvale2::Tree::IBranchProduct>&) override {}
-  // What the touch receiver does for a finger that swiped across the branch.
-  void Swipe() const {
-    if (onReceiveTouch) onReceiveTouch();
-  }
-
- private:
-  std::function<void()> onReceiveTouch;
-};
+// The part of a branch's scene object that input reaches: Touch() runs the action the branch gave it.
+using BranchTouchTarget = Plumvale2::Tree::test_support::FakeBranchView;
 
 // The services of one run of the game over the game's own data, built and registered in
 // start-up's order, up to the economy and the power-rain panel. Close() drops them and drains

@@ -17,6 +17,7 @@
 #include "economy/automatic_collector.h"
 #include "economy/branch.h"
 #include "economy/branch_drm.h"
+#include "economy/economy_test_world.h"
 #include "economy/i_branch_view.h"
 #include "engine/component.h"
 #include "economy/fruit_producer_drm.h"
@@ -105,23 +106,8 @@ constexpr const char* kTreeConfig = R"({
   ]
 })";
 
-// A branch's scene object as far as the economy sees it: it runs the touch action it was given.
-class TouchableView final : public engine::Component, public Plumvale2::Tree::IBranchView {
- public:
-  void SetOnReceiveTouch(std::function<void()> action) override { onReceiveTouch = std::move(action); }
-  void SetOnClearTree(std::function<void()>) override {}
-  void SetBranchProductStatusUI(engine::Handle<Plumvale2::Tree::IBranchProductStatusView>) override {}
-  void SetProductConfig(std::shared_ptr<const Plumvale2::Tree::BranchProductConfig>) override {}
-  engine::Vector3 GetUpgradeButtonPosition() const override { return {}; }
-  void TriggerFXCurrencyFeedback(double) override {}
-  void TriggerFXCurrencyAddedFeedback(double) override {}
-  void InitProductSlots(const std::vector<std::shared_ptr<Plumvale2::Tree::BranchProduct>>&) override {}
-  void AddNewProduct(const std::shared_ptr<Plumvale2::Tree::IBranchProduct>&) override {}
-  void Touch() const { onReceiveTouch(); }
-
- private:
-  std::function<void()> onReceiveTouch;
-};
+// A branch's scene object as far as the economy sees it: Touch() runs the touch action it was given.
+using TouchableView = Plumvale2::Tree::test_support::FakeBranchView;
 
 // Every change is noted in the shared journal; a change of 0 is ignored, as the wallet does.
 class RecordingCredits final : public KorvixGames::ICredits {

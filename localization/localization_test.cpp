@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "localization/localization_test_support.h"
+#include "storage/counting_database.h"
 #include "storage/database_provider.h"
 
 namespace Plumvale2::Localization::testing {
@@ -152,31 +153,7 @@ TEST(LocalizationTest, OnAFirstStartTheDeviceLanguageIsStoredOnFirstUse) {
 }
 
 // Counts the requests that reach the localization database.
-class CountingDatabase final : public KorvixGames::Database::IDatabase {
- public:
-  explicit CountingDatabase(std::shared_ptr<IDatabase> inner) : inner(std::move(inner)) {}
-  void EnqueueRequest(std::shared_ptr<KorvixGames::Database::AsyncDatabaseRequest> request) override {
-    ++requests;
-    inner->EnqueueRequest(std::move(request));
-  }
-  void Dispose() override { inner->Dispose(); }
-  std::shared_ptr<IDatabase> inner;
-  int requests = 0;
-};
-
-class CountingProvider final : public KorvixGames::Database::IDatabaseProvider {
- public:
-  explicit CountingProvider(std::shared_ptr<KorvixGames::Database::DatabaseProvider> inner)
-      : inner(std::move(inner)), database(std::make_shared<CountingDatabase>(this->inner->GetDatabase(false))) {}
-  std::shared_ptr<KorvixGames::Database::IDatabase> GetDatabase(const std::vector<std::type_index>&, bool) override {
-    return database;
-  }
-  std::shared_ptr<KorvixGames::Database::IDatabase> GetDatabase(bool) override { return database; }
-  const std::string& DatabasePath() const override { return inner->DatabasePath(); }
-  engine::Task<bool> Initialized() const override { return inner->Initialized(); }
-  std::shared_ptr<KorvixGames::Database::DatabaseProvider> inner;
-  std::shared_ptr<CountingDatabase> database;
-};
+using KorvixGames::Database::testing::CountingProvider;
 
 TEST(LocalizationTest, TheDefaultLanguageIsWrittenOnceNotOnEveryLookup) {
   LocalizationWorld world;

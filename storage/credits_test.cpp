@@ -27,6 +27,7 @@
 #include "storage/credits_dao.h"
 #include "storage/database_provider.h"
 #include "storage/database_test_support.h"
+#include "storage/counting_database.h"
 #include "storage/sql_database.h"
 
 namespace KorvixGames {
@@ -35,34 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using Database::DatabaseProvider;
 using Database::IDatabase;
+using Database::testing::CountingProvider;
 using Database::testing::StorageTestEnvironment;
-
-// Counts the requests the wallet queues; each write of the balances is one request.
-class CountingDatabase final : public IDatabase {
- public:
-  explicit CountingDatabase(std::shared_ptr<IDatabase> inner) : inner(std::move(inner)) {}
-  void EnqueueRequest(std::shared_ptr<Database::AsyncDatabaseRequest> request) override {
-    ++requests;
-    inner->EnqueueRequest(std::move(request));
-  }
-  void Dispose() override { inner->Dispose(); }
-
-  std::shared_ptr<IDatabase> inner;
-  int requests = 0;
-};
-
-class CountingProvider final : public Database::IDatabaseProvider {
- public:
-  explicit CountingProvider(std::shared_ptr<DatabaseProvider> real)
-      : real(std::move(real)), database(std::make_shared<CountingDatabase>(this->real->GetDatabase(false))) {}
-  std::shared_ptr<IDatabase> GetDatabase(const std::vector<std::type_index>&, bool) override { return database; }
-  std::shared_ptr<IDatabase> GetDatabase(bool) override { return database; }
-  const std::string& DatabasePath() const override { return real->DatabasePath(); }
-  engine::Task<bool> Initialized() const override { return real->Initialized(); }
-
-  std::shared_ptr<DatabaseProvider> real;
-  std::shared_ptr<CountingDatabase> database;
-};
 
 class FixedConfigProvider final : public ICreditsConfigProvider {
  public:

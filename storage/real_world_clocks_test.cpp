@@ -1,3 +1,4 @@
+#include "storage/counting_database.h"
 #include "storage/real_world_clocks.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +30,7 @@ using engine::DateTimeKind;
 using Plumvale2::Timer::TimerListener;
 using Plumvale2::Timer::TimerSystem;
 
-// Counts the requests queued on the game database; each save of the clocks is one.
-class CountingDatabase final : public IDatabase {
- public:
-  explicit CountingDatabase(std::shared_ptr<IDatabase> inner) : inner(std::move(inner)) {}
-  void EnqueueRequest(std::shared_ptr<Database::AsyncDatabaseRequest> request) override {
-    ++requests;
-    inner->EnqueueRequest(std::move(request));
-  }
-  void Dispose() override { inner->Dispose(); }
-
-  std::shared_ptr<IDatabase> inner;
-  int requests = 0;
-};
+using Database::testing::CountingDatabase;
 
 // The timer system on the game database, as start-up builds it; Restart is a relaunch of the
 // game on the same files.
