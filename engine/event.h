@@ -11,6 +11,8 @@ namespace engine {
 template <typename... Args>
 class Event final : public EventView<Args...> {
  public:
+  using View = EventView<Args...>;
+
   Event() = default;
   Event(Event&&) noexcept = default;
   Event& operator=(Event&&) noexcept = default;
