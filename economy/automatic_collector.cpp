@@ -61,23 +61,14 @@ AutomaticCollector::AutomaticCollector(std::shared_ptr<Plumvale2::Timer::ITimerS
   if (!this->timerSystem) throw std::logic_error("AutomaticCollector: no ITimerSystem is registered");
   if (!this->overseerService) return;
   if (const auto allocation = this->overseerService->OverseerTreeAllocation()) {
-    equippedToken = allocation->OnEquippedOverseerInTreeRank().Add(this, &AutomaticCollector::OverseerChangedListener);
-    unequippedToken =
-        allocation->OnUnequippedOverseerInTreeRank().Add(this, &AutomaticCollector::OverseerRemovedListener);
+    equipped = allocation->OnEquippedOverseerInTreeRank().Add(this, &AutomaticCollector::OverseerChangedListener);
+    unequipped = allocation->OnUnequippedOverseerInTreeRank().Add(this, &AutomaticCollector::OverseerRemovedListener);
   }
   if (const auto levelUp = this->overseerService->OverseerLevelUpService())
-    leveledUpToken = levelUp->OnOverseerLeveledUp().Add(this, &AutomaticCollector::OverseerLeveledUpListener);
+    leveledUp = levelUp->OnOverseerLeveledUp().Add(this, &AutomaticCollector::OverseerLeveledUpListener);
 }
 
 AutomaticCollector::~AutomaticCollector() {
-  if (overseerService) {
-    if (const auto allocation = overseerService->OverseerTreeAllocation()) {
-      allocation->OnEquippedOverseerInTreeRank().Remove(equippedToken);
-      allocation->OnUnequippedOverseerInTreeRank().Remove(unequippedToken);
-    }
-    if (const auto levelUp = overseerService->OverseerLevelUpService())
-      levelUp->OnOverseerLeveledUp().Remove(leveledUpToken);
-  }
   try {
     for (int tier : moneyTimerTiers) timerSystem->RemoveTimerEntry(MoneyTimerId(tier));
     for (int tier : fruitTimerTiers) timerSystem->RemoveTimerEntry(FruitTimerId(tier));

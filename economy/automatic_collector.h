@@ -8,6 +8,7 @@
 
 #include "economy/i_automatic_collector.h"
 #include "engine/event.h"
+#include "engine/subscription.h"
 
 namespace Plumvale2::Timer {
 class ITimerSystem;
@@ -113,9 +114,9 @@ class AutomaticCollector final : public IAutomaticCollector {
   std::set<int> moneyTimerTiers;
   std::set<int> fruitTimerTiers;
 
-  engine::Event<const std::string&, int>::Token equippedToken = 0;
-  engine::Event<const std::string&, int>::Token unequippedToken = 0;
-  engine::Event<const std::string&>::Token leveledUpToken = 0;
+  engine::Subscription equipped;
+  engine::Subscription unequipped;
+  engine::Subscription leveledUp;
 };
 
 }  // namespace GameEconomy

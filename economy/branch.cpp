@@ -44,12 +44,11 @@ Branch::Branch(std::shared_ptr<const Plumvale2::Tree::BranchConfig> branchConfig
   branchClockId = BranchConfig->Name + kClockSuffix;
 
   CalculateOfflineProduction();
-  produceFruitToken = this->fruitsProducer->OnGenerateProduct().Add(
+  produceFruit = this->fruitsProducer->OnGenerateProduct().Add(
       [this](const std::shared_ptr<IBranchProduct>& fruit) { UpdateOnProduceFruit(fruit); });
 }
 
 Branch::~Branch() {
-  fruitsProducer->OnGenerateProduct().Remove(produceFruitToken);
   // The entry's action points here.
   try {
     timerSystem->RemoveTimerEntry(branchClockId);
@@ -256,10 +255,10 @@ void Branch::BindVisualBranch(IBranchView* view, IBranchProductStatusView* statu
   if (auto* boundBar = branchProductStatusUi.Get()) {
     boundBar->Init(timeRate, producedProfit, fruitsProducer->TimeRate(), fruit ? fruit->icon : std::string(),
                    fruit ? fruit->iconBW : std::string(), branchClockId, fruitsProducer->ClockId());
-    statusBarUpgradeToken = onSetEnableNextUpgrade.Add([bar = branchProductStatusUi](bool enabled) {
+    statusBarUpgrade = onSetEnableNextUpgrade.Add([bar = branchProductStatusUi](bool enabled) {
       if (auto* target = bar.Get()) target->ActivateNextUpgrade(enabled);
     });
-    statusBarMilestoneToken = onMilestoneGained.Add([this] { UpdateStatusBar(); });
+    statusBarMilestone = onMilestoneGained.Add([this] { UpdateStatusBar(); });
   }
   if (boundView != nullptr) {
     boundView->SetOnClearTree([weak] {
@@ -276,10 +275,8 @@ void Branch::BindVisualBranch(IBranchView* view, IBranchProductStatusView* statu
 }
 
 void Branch::RemoveStatusBarSubscriptions() {
-  if (statusBarUpgradeToken != 0) onSetEnableNextUpgrade.Remove(statusBarUpgradeToken);
-  if (statusBarMilestoneToken != 0) onMilestoneGained.Remove(statusBarMilestoneToken);
-  statusBarUpgradeToken = 0;
-  statusBarMilestoneToken = 0;
+  statusBarUpgrade.Reset();
+  statusBarMilestone.Reset();
 }
 
 void Branch::UpdateStatusBar() {

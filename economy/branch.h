@@ -17,6 +17,8 @@
 #include "engine/date_time.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/owned_event.h"
+#include "engine/subscription.h"
 #include "engine/vector.h"
 #include "foundation/clock_info.h"
 
@@ -61,7 +63,7 @@ class Branch final : public IBranch,
   const std::shared_ptr<const Plumvale2::Tree::BranchConfig> BranchConfig;
 
   // IBranch
-  engine::Event<Branch&>& OnProcessBranchAction() override { return onProcessBranchAction; }
+  engine::EventView<Branch&>& OnProcessBranchAction() override { return onProcessBranchAction; }
   bool IsActive() const override { return isActive; }
   void SetIsActive(bool active) override { isActive = active; }
   float TimeRate() const override { return timeRate; }
@@ -76,7 +78,7 @@ class Branch final : public IBranch,
 
   // IUpgradable
   std::string Name() const override { return BranchConfig->Name; }
-  engine::Event<>& OnMilestoneGained() override { return onMilestoneGained; }
+  engine::EventView<>& OnMilestoneGained() override { return onMilestoneGained; }
   int MilestoneLevel() const override { return milestoneLevel; }
   int UpgradeLevel() const override { return upgradeLevel; }
   engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> UpgradeBranchButton() const override {
@@ -96,10 +98,10 @@ class Branch final : public IBranch,
   void UpgradeItem(int n) override;
   void UpgradeTillMax(double money) override;
   void ListenToUpgrades(double money) override;
-  engine::Event<bool>& OnSetEnableNextUpgrade() override { return onSetEnableNextUpgrade; }
+  engine::EventView<bool>& OnSetEnableNextUpgrade() override { return onSetEnableNextUpgrade; }
 
   // Raised after every upgrade (the economy saves the row).
-  engine::Event<Branch&> OnUpgradeBranch;
+  engine::OwnedEvent<Branch, Branch&> OnUpgradeBranch;
 
   int RankLevelToUnlock() const { return BranchConfig->RankLevelToUnlock; }
   const std::string& StatusBarPrefab() const { return BranchConfig->StatusBarPrefab; }
@@ -184,9 +186,9 @@ class Branch final : public IBranch,
   SoundPlayer soundPlayer;
   engine::DateTime lastProduce;
 
-  engine::Event<const std::shared_ptr<IBranchProduct>&>::Token produceFruitToken = 0;
-  engine::Event<bool>::Token statusBarUpgradeToken = 0;
-  engine::Event<>::Token statusBarMilestoneToken = 0;
+  engine::Subscription produceFruit;
+  engine::Subscription statusBarUpgrade;
+  engine::Subscription statusBarMilestone;
 };
 
 }  // namespace Plumvale2::Tree

@@ -16,18 +16,11 @@ BranchClockWriter::SaveClocks BranchClockWriter::InOneSave(std::shared_ptr<Timer
 }
 
 BranchClockWriter::BranchClockWriter(KorvixGames::ApplicationStateRelay* application, SaveClocks saveClocks)
-    : saveClocks(std::move(saveClocks)), application(application) {
+    : saveClocks(std::move(saveClocks)) {
   if (!this->saveClocks) throw std::invalid_argument("BranchClockWriter: the save can not be empty");
   if (application != nullptr) {
-    quitToken = application->Quitting.Add([this] { WriteClocks(); });
-    focusToken = application->FocusChanged.Add([this](bool) { WriteClocks(); });
-  }
-}
-
-BranchClockWriter::~BranchClockWriter() {
-  if (auto* relay = application.Get()) {
-    relay->Quitting.Remove(quitToken);
-    relay->FocusChanged.Remove(focusToken);
+    quitting = application->Quitting.Add([this] { WriteClocks(); });
+    focusChanged = application->FocusChanged.Add([this](bool) { WriteClocks(); });
   }
 }
 

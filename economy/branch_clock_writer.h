@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/event.h"
-#include "engine/handle.h"
+#include "engine/subscription.h"
 #include "foundation/application_state_relay.h"
 #include "foundation/clock_info.h"
 
@@ -31,7 +30,6 @@ class BranchClockWriter {
 
   // Given `application`, listens to its quit and focus changes until destroyed.
   BranchClockWriter(KorvixGames::ApplicationStateRelay* application, SaveClocks saveClocks);
-  ~BranchClockWriter();
   BranchClockWriter(const BranchClockWriter&) = delete;
   BranchClockWriter& operator=(const BranchClockWriter&) = delete;
 
@@ -42,9 +40,8 @@ class BranchClockWriter {
  private:
   SaveClocks saveClocks;
   std::vector<std::weak_ptr<Branch>> branches;
-  engine::Handle<KorvixGames::ApplicationStateRelay> application;
-  engine::Event<bool>::Token focusToken = 0;
-  engine::Event<>::Token quitToken = 0;
+  engine::Subscription quitting;
+  engine::Subscription focusChanged;
 };
 
 }  // namespace Plumvale2::Tree

@@ -9,6 +9,7 @@
 #include "economy/branch.h"
 #include "economy/economy_test_world.h"
 #include "economy/fruits_producer.h"
+#include "engine/object.h"
 #include "engine/utc_clock.h"
 
 namespace Plumvale2::Tree {
@@ -57,6 +58,24 @@ TEST(BranchClockWriterTest, EveryFocusChangeAndTheQuitStoreAllBranchClocksInOneS
   ASSERT_EQ(saves.size(), 3u);
   ASSERT_EQ(saves[2].size(), 1u);
   EXPECT_EQ(saves[2][0].Id(), "A_Clock");
+}
+
+TEST(BranchClockWriterTest, ListensUntilDestroyedAndMayOutliveTheApplication) {
+  EconomyTestWorld world;
+  int saves = 0;
+  const auto a = MakeBranch("A", 10);
+  auto writer = std::make_unique<BranchClockWriter>(world.relay, [&](const std::vector<ClockInfo>&) { ++saves; });
+  writer->Add(a);
+  world.harness.GetRuntime().SetFocus(false);
+  writer.reset();
+  world.harness.GetRuntime().SetFocus(true);
+  EXPECT_EQ(saves, 1);
+
+  writer = std::make_unique<BranchClockWriter>(world.relay, [&](const std::vector<ClockInfo>&) { ++saves; });
+  engine::Object::Destroy(world.relay->gameObject());
+  world.harness.Step();  // the relay and its events are freed
+  writer.reset();
+  EXPECT_EQ(saves, 1);
 }
 
 TEST(BranchClockWriterTest, StoresEveryClockInTheTimerSystem) {

@@ -5,7 +5,7 @@
 
 #include "economy/branch_product_config.h"
 #include "economy/i_branch_product.h"
-#include "engine/event.h"
+#include "engine/owned_event.h"
 
 namespace Plumvale2::Timer {
 class ITimerSystem;
@@ -37,7 +37,7 @@ class BranchProduct final : public IBranchProduct, public std::enable_shared_fro
   // The fruit's own timer entry: its ProductId and a number no other fruit of this run has.
   const std::string& TimerId() const { return timerId; }
 
-  engine::Event<BranchProduct&> Collected;
+  engine::OwnedEvent<BranchProduct, BranchProduct&> Collected;
 
  private:
   engine::Handle<IBranchProductView> visualProduct;

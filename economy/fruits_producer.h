@@ -42,9 +42,9 @@ class FruitsProducer final : public IProduceable {
   FruitsProducer(const FruitsProducer&) = delete;
   FruitsProducer& operator=(const FruitsProducer&) = delete;
 
-  engine::Event<const std::shared_ptr<IBranchProduct>&>& OnGenerateProduct() override { return onGenerateProduct; }
-  engine::Event<IProduceable&>& OnProductionUpdate() override { return onProductionUpdate; }
-  engine::Event<const std::string&, int>& OnCollectProduct() override { return onCollectProduct; }
+  engine::EventView<const std::shared_ptr<IBranchProduct>&>& OnGenerateProduct() override { return onGenerateProduct; }
+  engine::EventView<IProduceable&>& OnProductionUpdate() override { return onProductionUpdate; }
+  engine::EventView<const std::string&, int>& OnCollectProduct() override { return onCollectProduct; }
 
   const std::string& ClockId() const override { return clockId; }
   const std::string& ProducerId() const override { return producerName; }

@@ -111,8 +111,8 @@ engine::Task<void> GameEconomyController::Init() {
 
   powerRain = std::make_unique<Plumvale2::PowerRain::PowerRainController>();
   powerRainStateSource = std::make_unique<Plumvale2::OffGameTimer::PowerRainStateSource>(*powerRain);
-  rainStartedToken = powerRain->BonusTimerStarted.Add(this, &GameEconomyController::PowerRainBonusStarted);
-  rainEndedToken = powerRain->BonusTimerEnded.Add(this, &GameEconomyController::PowerRainBonusEnded);
+  subscriptions.push_back(powerRain->BonusTimerStarted.Add(this, &GameEconomyController::PowerRainBonusStarted));
+  subscriptions.push_back(powerRain->BonusTimerEnded.Add(this, &GameEconomyController::PowerRainBonusEnded));
 
   // The fruit producers hand the overseers their offline share while the branches are built.
   automaticCollector = RequireService<IAutomaticCollector>("IAutomaticCollector");
@@ -136,7 +136,7 @@ engine::Task<void> GameEconomyController::Init() {
     automaticCollector->StartTierFruitAutomaticCollector(tier);
   }
 
-  creditChangedToken = credits->CreditChangedEvent().Add(this, &GameEconomyController::ListenToCurrencyChange);
+  subscriptions.push_back(credits->CreditChangedEvent().Add(this, &GameEconomyController::ListenToCurrencyChange));
 
   onUpgradeTier.Add(this, &GameEconomyController::SendTierUpgradeAnalytics);
   onUpgradeTier.Add([this] {
@@ -144,8 +144,8 @@ engine::Task<void> GameEconomyController::Init() {
   });
 
   if (auto* relay = application.Get()) {
-    quitToken = relay->Quitting.Add(this, &GameEconomyController::OnLoseFocusOrQuit);
-    focusToken = relay->FocusChanged.Add(this, &GameEconomyController::ApplicationOnFocusChanged);
+    subscriptions.push_back(relay->Quitting.Add(this, &GameEconomyController::OnLoseFocusOrQuit));
+    subscriptions.push_back(relay->FocusChanged.Add(this, &GameEconomyController::ApplicationOnFocusChanged));
   }
 }
 
@@ -356,18 +356,7 @@ void GameEconomyController::Dispose() {
   onUpgradeStage.Clear();
   onChangeCashValue.Clear();
   onUpgradeTier.Clear();
-  if (powerRain) {
-    powerRain->BonusTimerStarted.Remove(rainStartedToken);
-    powerRain->BonusTimerEnded.Remove(rainEndedToken);
-  }
-  rainStartedToken = rainEndedToken = 0;
-  if (auto* relay = application.Get()) {
-    relay->Quitting.Remove(quitToken);
-    relay->FocusChanged.Remove(focusToken);
-  }
-  quitToken = focusToken = 0;
-  if (credits) credits->CreditChangedEvent().Remove(creditChangedToken);
-  creditChangedToken = 0;
+  subscriptions.clear();
 }
 
 // ---- Queries ----

@@ -13,6 +13,7 @@
 #include "economy/tree_config.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/subscription.h"
 #include "engine/task.h"
 #include "foundation/application_state_relay.h"
 
@@ -89,12 +90,12 @@ class GameEconomyController final : public IGameEconomyController {
   bool HasActiveBranch() const override;
   std::shared_ptr<Plumvale2::Tree::MotherTree> MotherTree() const override { return motherTree; }
   void SetMotherTree(std::shared_ptr<Plumvale2::Tree::MotherTree> tree) override { motherTree = std::move(tree); }
-  engine::Event<>& OnUpgradeTree() override { return onUpgradeTree; }
+  engine::EventView<>& OnUpgradeTree() override { return onUpgradeTree; }
   std::function<void()>& OnUpgradeTreeFinished() override { return onUpgradeTreeFinished; }
-  engine::Event<double>& OnChangeCashValue() override { return onChangeCashValue; }
+  engine::EventView<double>& OnChangeCashValue() override { return onChangeCashValue; }
   std::shared_ptr<Plumvale2::Tree::Branch> GetNextBranch() const override;
-  engine::Event<>& OnUpgradeTier() override { return onUpgradeTier; }
-  engine::Event<int>& OnUpgradeStage() override { return onUpgradeStage; }
+  engine::EventView<>& OnUpgradeTier() override { return onUpgradeTier; }
+  engine::EventView<int>& OnUpgradeStage() override { return onUpgradeStage; }
   std::shared_ptr<::GameEconomy::IUpgradable> TouchCollectController() const override;
   std::shared_ptr<::GameEconomy::Analytics::EconomyAnalytics> Analytics() const override { return economyAnalytics; }
   std::shared_ptr<::GameEconomy::Analytics::EconomyStatistics> Statistics() const override {
@@ -199,11 +200,8 @@ class GameEconomyController final : public IGameEconomyController {
   struct LoadedRows;
   std::unique_ptr<LoadedRows> loadedRows;
 
-  engine::Event<int>::Token rainStartedToken = 0;
-  engine::Event<int>::Token rainEndedToken = 0;
-  engine::Event<const std::string&>::Token creditChangedToken = 0;
-  engine::Event<bool>::Token focusToken = 0;
-  engine::Event<>::Token quitToken = 0;
+  // The handlers Init added to the rain, the wallet and the application.
+  std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace GameEconomy

@@ -810,7 +810,9 @@ TEST(GameEconomyControllerFocusTest, DisposeLeavesTheApplicationWalletAndRainAlo
   world.economy->Reset();
   world.credits->AddCredits("SC", 5, "tree_interactions");
   world.harness.GetRuntime().SetFocus(false);
-  world.economy->PowerRainController()->BonusTimerStarted.Invoke(4);
+  for (int i = 0; i < 100000 && world.rain->GetPowerRainState() != Plumvale2::PowerRain::PowerRainState::Ready; ++i)
+    world.rain->UpdatePowerRainCharge();
+  world.rain->MakeRain();  // raises the rain's start
   EXPECT_EQ(cashChanges, 0);
   EXPECT_EQ(world.Analytics("SendEvent", "collect_behaviour").size(), 0u);
   EXPECT_EQ(std::static_pointer_cast<MoneyCollector>(world.economy->TouchCollectController())->GetHandCapacity(), 100);

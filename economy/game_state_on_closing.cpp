@@ -28,20 +28,12 @@ GameStateOnClosing::GameStateOnClosing(std::shared_ptr<KorvixGames::IPersistentD
                                        GameInitializedQuery isGameInitialized, PowerRainStateLookup powerRainState)
     : kxPersistentData(std::move(persistentData)),
       isGameInitialized(std::move(isGameInitialized)),
-      powerRainState(std::move(powerRainState)),
-      application(application) {
+      powerRainState(std::move(powerRainState)) {
   if (!kxPersistentData) throw std::invalid_argument("GameStateOnClosing: the persistent data can not be null");
   LoadSaveSessionEndState();
   if (application != nullptr) {
-    quitToken = application->Quitting.Add(this, &GameStateOnClosing::ApplicationOnQuitting);
-    focusToken = application->FocusChanged.Add(this, &GameStateOnClosing::ApplicationOnFocusChanged);
-  }
-}
-
-GameStateOnClosing::~GameStateOnClosing() {
-  if (auto* relay = application.Get()) {
-    relay->Quitting.Remove(quitToken);
-    relay->FocusChanged.Remove(focusToken);
+    quitting = application->Quitting.Add(this, &GameStateOnClosing::ApplicationOnQuitting);
+    focusChanged = application->FocusChanged.Add(this, &GameStateOnClosing::ApplicationOnFocusChanged);
   }
 }
 

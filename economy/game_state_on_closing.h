@@ -7,8 +7,7 @@
 #include "economy/game_state_on_closing_dao.h"
 #include "economy/i_game_state_on_closing.h"
 #include "economy/i_power_rain_state_source.h"
-#include "engine/event.h"
-#include "engine/handle.h"
+#include "engine/subscription.h"
 #include "foundation/application_state_relay.h"
 #include "storage/i_persistent_data.h"
 
@@ -34,7 +33,6 @@ class GameStateOnClosing final : public IGameStateOnClosing {
   GameStateOnClosing(std::shared_ptr<KorvixGames::IPersistentData> persistentData,
                      KorvixGames::ApplicationStateRelay* application, GameInitializedQuery isGameInitialized,
                      PowerRainStateLookup powerRainState);
-  ~GameStateOnClosing() override;
   GameStateOnClosing(const GameStateOnClosing&) = delete;
   GameStateOnClosing& operator=(const GameStateOnClosing&) = delete;
 
@@ -63,9 +61,8 @@ class GameStateOnClosing final : public IGameStateOnClosing {
   PowerRainStateLookup powerRainState;
   std::optional<GameStateOnClosingDAO> gameStateOnClosingDAO;
 
-  engine::Handle<KorvixGames::ApplicationStateRelay> application;
-  engine::Event<bool>::Token focusToken = 0;
-  engine::Event<>::Token quitToken = 0;
+  engine::Subscription quitting;
+  engine::Subscription focusChanged;
 };
 
 }  // namespace Plumvale2::OffGameTimer

@@ -17,7 +17,7 @@ class IBranch {
   virtual ~IBranch() = default;
 
   // Raised on every touch of a money branch; a tree top never raises it.
-  virtual engine::Event<Branch&>& OnProcessBranchAction() = 0;
+  virtual engine::EventView<Branch&>& OnProcessBranchAction() = 0;
   virtual bool IsActive() const = 0;
   virtual void SetIsActive(bool active) = 0;
   // Seconds of the current money cycle.

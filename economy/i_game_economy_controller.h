@@ -76,19 +76,19 @@ class IGameEconomyController {
   virtual void SetMotherTree(std::shared_ptr<Plumvale2::Tree::MotherTree> tree) = 0;
 
   // A grow that did not complete its stage.
-  virtual engine::Event<>& OnUpgradeTree() = 0;
+  virtual engine::EventView<>& OnUpgradeTree() = 0;
   // Invoked by the tree view when a stage or tier rebuild has finished; the economy never
   // invokes it.
   virtual std::function<void()>& OnUpgradeTreeFinished() = 0;
   // The new balance of "SC" after each change.
-  virtual engine::Event<double>& OnChangeCashValue() = 0;
+  virtual engine::EventView<double>& OnChangeCashValue() = 0;
   // The first inactive branch of the tree from each tier's current stage on; null when every
   // one is active.
   virtual std::shared_ptr<Plumvale2::Tree::Branch> GetNextBranch() const = 0;
   // A new tier was unlocked.
-  virtual engine::Event<>& OnUpgradeTier() = 0;
+  virtual engine::EventView<>& OnUpgradeTier() = 0;
   // The current tier moved to the stage index given.
-  virtual engine::Event<int>& OnUpgradeStage() = 0;
+  virtual engine::EventView<int>& OnUpgradeStage() = 0;
 
   // The touch collector. Null before Init.
   virtual std::shared_ptr<::GameEconomy::IUpgradable> TouchCollectController() const = 0;

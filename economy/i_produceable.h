@@ -17,11 +17,11 @@ class IProduceable {
   virtual ~IProduceable() = default;
 
   // A fruit was made (the branch shows it).
-  virtual engine::Event<const std::shared_ptr<IBranchProduct>&>& OnGenerateProduct() = 0;
+  virtual engine::EventView<const std::shared_ptr<IBranchProduct>&>& OnGenerateProduct() = 0;
   // The capacity or the fruit count changed (the economy saves the producer's row).
-  virtual engine::Event<IProduceable&>& OnProductionUpdate() = 0;
+  virtual engine::EventView<IProduceable&>& OnProductionUpdate() = 0;
   // A dropped fruit is to be credited: (fruit credit id, units).
-  virtual engine::Event<const std::string&, int>& OnCollectProduct() = 0;
+  virtual engine::EventView<const std::string&, int>& OnCollectProduct() = 0;
 
   // Id of both the timer entry and the wall-clock clock of the fruit cycle.
   virtual const std::string& ClockId() const = 0;

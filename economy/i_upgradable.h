@@ -20,7 +20,7 @@ class IUpgradable {
 
   virtual std::string Name() const = 0;
   // Raised when an upgrade raised the milestone level.
-  virtual engine::Event<>& OnMilestoneGained() = 0;
+  virtual engine::EventView<>& OnMilestoneGained() = 0;
   // Milestones passed so far; also the index in Milestones() of the next threshold.
   virtual int MilestoneLevel() const = 0;
   virtual int UpgradeLevel() const = 0;
@@ -41,7 +41,7 @@ class IUpgradable {
   // Told the new balance of money after each change.
   virtual void ListenToUpgrades(double money) = 0;
   // Whether the next single level is affordable.
-  virtual engine::Event<bool>& OnSetEnableNextUpgrade() = 0;
+  virtual engine::EventView<bool>& OnSetEnableNextUpgrade() = 0;
 };
 
 }  // namespace GameEconomy

@@ -53,7 +53,7 @@ class MoneyCollector final : public IUpgradable {
 
   // IUpgradable. Name is never set (nothing reads it).
   std::string Name() const override { return name; }
-  engine::Event<>& OnMilestoneGained() override { return onMilestoneGained; }
+  engine::EventView<>& OnMilestoneGained() override { return onMilestoneGained; }
   int MilestoneLevel() const override { return milestoneLevel; }
   int UpgradeLevel() const override { return upgradeLevel; }
   engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> UpgradeBranchButton() const override {
@@ -76,7 +76,7 @@ class MoneyCollector final : public IUpgradable {
   // Does nothing: the panel asks the touch collector's price itself.
   void ListenToUpgrades(double money) override;
   // Never raised.
-  engine::Event<bool>& OnSetEnableNextUpgrade() override { return onSetEnableNextUpgrade; }
+  engine::EventView<bool>& OnSetEnableNextUpgrade() override { return onSetEnableNextUpgrade; }
 
   // The levels that GetMaxUpgradeCost(money) is the price of: CalculateMaxUpgrades(money), but 1
   // when that comes out 0 for money that covers one level (at an exact price the single-precision

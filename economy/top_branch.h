@@ -7,6 +7,7 @@
 #include "economy/i_branch.h"
 #include "economy/top_branch_config.h"
 #include "engine/event.h"
+#include "engine/owned_event.h"
 #include "engine/handle.h"
 #include "engine/vector.h"
 
@@ -29,7 +30,7 @@ class TopBranch final : public IBranch, public std::enable_shared_from_this<TopB
   const int tierId;
 
   // IBranch; a tree top never raises OnProcessBranchAction and binds no status bar.
-  engine::Event<Branch&>& OnProcessBranchAction() override { return onProcessBranchAction; }
+  engine::EventView<Branch&>& OnProcessBranchAction() override { return onProcessBranchAction; }
   bool IsActive() const override { return isActive; }
   void SetIsActive(bool active) override { isActive = active; }
   float TimeRate() const override { return 0; }
@@ -48,7 +49,7 @@ class TopBranch final : public IBranch, public std::enable_shared_from_this<TopB
   void ProcessBranchAction();
 
   // The amount a touch paid.
-  engine::Event<double> OnProcessTopBranchAction;
+  engine::OwnedEvent<TopBranch, double> OnProcessTopBranchAction;
 
  private:
   LastActiveBranchProfit lastActiveBranchProfit;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/date_time.h"
-#include "engine/event.h"
+#include "engine/owned_event.h"
 #include "features/power_rain_multiplier_controller.h"
 #include "features/power_rain_state.h"
 
@@ -45,14 +45,14 @@ class PowerRainController {
   PowerRainController& operator=(const PowerRainController&) = delete;
 
   // (energy, energy needed) after every gain while charging.
-  engine::Event<float, float> CooldownTimerUpdated;
+  engine::OwnedEvent<PowerRainController, float, float> CooldownTimerUpdated;
   // (remaining seconds, rain length) every second of a rain; remaining is never negative.
-  engine::Event<float, float> BonusTimerUpdated;
-  engine::Event<> CooldownTimerEnded;
+  engine::OwnedEvent<PowerRainController, float, float> BonusTimerUpdated;
+  engine::OwnedEvent<PowerRainController> CooldownTimerEnded;
   // The multiplier after the videos were reset.
-  engine::Event<int> BonusTimerEnded;
-  engine::Event<> CooldownTimerStarted;
-  engine::Event<int> BonusTimerStarted;
+  engine::OwnedEvent<PowerRainController, int> BonusTimerEnded;
+  engine::OwnedEvent<PowerRainController> CooldownTimerStarted;
+  engine::OwnedEvent<PowerRainController, int> BonusTimerStarted;
 
   // The current rain multiplier: 2, 4, 8 or 16; written by the multiplier controller.
   int BonusMultiplier = 2;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/owned_event.h"
 
 namespace KorvixGames {
 
@@ -10,8 +10,8 @@ namespace KorvixGames {
 // services' handlers.
 class ApplicationStateRelay final : public engine::Component {
  public:
-  engine::Event<bool> FocusChanged;
-  engine::Event<> Quitting;
+  engine::OwnedEvent<ApplicationStateRelay, bool> FocusChanged;
+  engine::OwnedEvent<ApplicationStateRelay> Quitting;
 
  protected:
   void OnApplicationFocus(bool hasFocus) override { FocusChanged.Invoke(hasFocus); }

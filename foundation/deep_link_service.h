@@ -10,7 +10,7 @@ class IDeepLinkService {
  public:
   virtual ~IDeepLinkService() = default;
   virtual const std::string& Link() const = 0;
-  virtual engine::Event<const std::string&>& OnDeepLinkUpdated() = 0;
+  virtual engine::EventView<const std::string&>& OnDeepLinkUpdated() = 0;
 };
 
 // Holds the address the application was opened with; the platform layer reports activations.
@@ -19,7 +19,7 @@ class DeepLinkService final : public IDeepLinkService {
   explicit DeepLinkService(std::string initialLink = {}) : link_(std::move(initialLink)) {}
 
   const std::string& Link() const override { return link_; }
-  engine::Event<const std::string&>& OnDeepLinkUpdated() override { return updated_; }
+  engine::EventView<const std::string&>& OnDeepLinkUpdated() override { return updated_; }
 
   // A missing address becomes the empty text.
   void OnDeepLinkActivated(const char* address) {

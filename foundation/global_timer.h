@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/owned_event.h"
 
 namespace Plumvale2::Timer {
 
@@ -9,7 +9,7 @@ namespace Plumvale2::Timer {
 // the timer system's master tick listens.
 class GlobalTimer final : public engine::Component {
  public:
-  engine::Event<float> OnUpdate;
+  engine::OwnedEvent<GlobalTimer, float> OnUpdate;
 
  protected:
   void Update() override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/owned_event.h"
 
 namespace Plumvale2::Timer {
 
@@ -9,7 +9,7 @@ namespace Plumvale2::Timer {
 // all clocks when it is disposed. Nothing in the game disposes it.
 class TimerListener final : public engine::Component {
  public:
-  engine::Event<> OnShutdown;
+  engine::OwnedEvent<TimerListener> OnShutdown;
 
   void Dispose() { OnShutdown.Invoke(); }
 };

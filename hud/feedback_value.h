@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/event.h"
+#include "engine/owned_event.h"
 #include "hud/i_float_roller.h"
 
 namespace FeedbackValueEffect {
@@ -11,7 +11,7 @@ namespace FeedbackValueEffect {
 // animates it, it holds that effect's roller.
 class FeedbackValue {
  public:
-  using OnUpdateDelegate = engine::Event<>;
+  using OnUpdateDelegate = engine::OwnedEvent<FeedbackValue>;
 
   explicit FeedbackValue(double initialValue) : displayedValue(initialValue), realValue(initialValue) {}
 

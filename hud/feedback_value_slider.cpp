@@ -22,9 +22,8 @@ void FeedbackValueSlider::OnEnable() {
 }
 
 void FeedbackValueSlider::OnDisable() {
-  if (currencyFeedbackObject) currencyFeedbackObject->OnUpdate.Remove(listener);
+  listener.Reset();
   currencyFeedbackObject.reset();
-  listener = 0;
 }
 
 void FeedbackValueSlider::UpdateDisplay() {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/image.h"
+#include "engine/subscription.h"
 
 namespace FeedbackValueEffect {
 class FeedbackValue;
@@ -27,5 +27,5 @@ class FeedbackValueSlider final : public engine::Component {
   void UpdateDisplay();
 
   std::shared_ptr<FeedbackValueEffect::FeedbackValue> currencyFeedbackObject;
-  engine::Event<>::Token listener = 0;
+  engine::Subscription listener;
 };

@@ -28,9 +28,8 @@ void FeedbackValueText::OnEnable() {
 void FeedbackValueText::Start() { UpdateDisplay(); }
 
 void FeedbackValueText::OnDisable() {
-  if (currencyFeedbackObject) currencyFeedbackObject->OnUpdate.Remove(listener);
+  listener.Reset();
   currencyFeedbackObject.reset();
-  listener = 0;
 }
 
 void FeedbackValueText::UpdateDisplay() {

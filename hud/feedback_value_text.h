@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/subscription.h"
 #include "engine/text.h"
 
 namespace FeedbackValueEffect {
@@ -29,7 +29,7 @@ class FeedbackValueText final : public engine::Component {
 
  private:
   std::shared_ptr<FeedbackValue> currencyFeedbackObject;
-  engine::Event<>::Token listener = 0;
+  engine::Subscription listener;
 };
 
 }  // namespace FeedbackValueEffect

@@ -7,17 +7,10 @@ namespace KorvixGames::VellumLocalization::UI {
 void BaseLocalize::Awake() {
   const auto& localization = Localization::Instance();
   if (!localization) return;
-  subscribedTo = localization;
-  // Removed in OnDestroy, which every woken component gets.
-  languageChangeToken = localization->OnLocalizationLanguageChange.Add(
+  languageChange = localization->OnLocalizationLanguageChange.Add(
       [this](const std::string& oldLanguage, const std::string& newLanguage) {
         OnLocalizationLanguageChange(oldLanguage, newLanguage);
       });
-}
-
-void BaseLocalize::OnDestroy() {
-  if (auto localization = subscribedTo.lock()) localization->OnLocalizationLanguageChange.Remove(languageChangeToken);
-  subscribedTo.reset();
 }
 
 void BaseLocalize::OnLocalizationLanguageChange(const std::string&, const std::string&) { Refresh(true); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/subscription.h"
 
 namespace KorvixGames::VellumLocalization {
 class Localization;
@@ -31,9 +31,8 @@ class BaseLocalize : public engine::Component {
  protected:
   explicit BaseLocalize(std::string key = {}) : key(std::move(key)) {}
 
-  // Subscribes to the language change.
+  // Subscribes to the language change, until destroyed.
   void Awake() override;
-  void OnDestroy() override;
 
   virtual void OnLocalizationLanguageChange(const std::string& oldLanguage, const std::string& newLanguage);
   virtual void Localize(const std::string& value) = 0;
@@ -45,8 +44,7 @@ class BaseLocalize : public engine::Component {
   std::vector<std::string> substitutionValues;
 
  private:
-  std::weak_ptr<Localization> subscribedTo;
-  engine::Event<>::Token languageChangeToken = 0;
+  engine::Subscription languageChange;
 };
 
 }  // namespace KorvixGames::VellumLocalization::UI

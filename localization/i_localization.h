@@ -24,7 +24,7 @@ class ILocalization {
   // The offered codes, the default language last when it is not among the active ones.
   virtual std::vector<std::string> Languages() const = 0;
   // Raised after every language change; add and remove handlers here.
-  virtual LanguageChanged& OnLanguageChange() = 0;
+  virtual LanguageChanged::View& OnLanguageChange() = 0;
   // Merges more string files; for a key already known the earlier text stays.
   virtual void AddLocalizationStrings(const std::vector<std::shared_ptr<KorvixGames::AssetBundleSimplified::TextAsset>>& strings) = 0;
   // In release builds a key missing in the current language gives the "en" text; in development

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/owned_event.h"
 #include "engine/task.h"
 #include "foundation/text_asset.h"
 #include "localization/languages_map.h"
@@ -30,7 +30,8 @@ class Localization : public std::enable_shared_from_this<Localization> {
   struct PassKey {};
 
  public:
-  using OnLocalizationLanguageChangeEventHandler = engine::Event<const std::string&, const std::string&>;
+  using OnLocalizationLanguageChangeEventHandler =
+      engine::OwnedEvent<Localization, const std::string&, const std::string&>;
 
   static constexpr const char* DatabaseName = "LocalizationDB";
   static constexpr const char* FallbackLanguage = "en";

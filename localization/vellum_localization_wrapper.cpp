@@ -10,12 +10,8 @@ VellumLocalizationWrapper::VellumLocalizationWrapper(const ITextAssetProvider& p
           KorvixGames::Database::DataMigrationOptions::OnlyRegisterVersion, false)),
       vellumInstance(Localization::Init(provider.GetLocalizationStrings(), databaseProvider, provider.GetLanguagesMap())) {
   // The two codes are not passed on.
-  languageChangeToken = vellumInstance->OnLocalizationLanguageChange.Add(
+  languageChange = vellumInstance->OnLocalizationLanguageChange.Add(
       [this](const std::string&, const std::string&) { onLanguageChange.Invoke(); });
-}
-
-VellumLocalizationWrapper::~VellumLocalizationWrapper() {
-  vellumInstance->OnLocalizationLanguageChange.Remove(languageChangeToken);
 }
 
 std::string VellumLocalizationWrapper::CurrentLanguage() { return vellumInstance->CurrentLanguage(); }

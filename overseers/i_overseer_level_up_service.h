@@ -14,7 +14,7 @@ class IOverseerLevelUpService {
   virtual ~IOverseerLevelUpService() = default;
 
   // Raised with the overseer id after the overseer's own Updated.
-  virtual LeveledUpEvent& OnOverseerLeveledUp() = 0;
+  virtual LeveledUpEvent::View& OnOverseerLeveledUp() = 0;
   // Unlocked, below MaxLevel, and the tokens and fruit of the current level row are at hand.
   virtual bool CanLevelUp(const std::string& overseerId) const = 0;
   // Pays the current row's costs and goes up one level; false, changing nothing, when CanLevelUp

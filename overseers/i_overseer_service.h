@@ -21,7 +21,7 @@ class IOverseerService {
   virtual ~IOverseerService() = default;
 
   // Raised with the overseer id when an overseer receives its first token, before its Updated.
-  virtual UnlockedEvent& OnOverseerUnlocked() = 0;
+  virtual UnlockedEvent::View& OnOverseerUnlocked() = 0;
   virtual std::shared_ptr<IOverseerCollection> OverseerCollection() const = 0;
   virtual std::shared_ptr<IOverseerTreeAllocation> OverseerTreeAllocation() const = 0;
   virtual std::shared_ptr<IOverseerLevelUpService> OverseerLevelUpService() const = 0;

@@ -20,8 +20,8 @@ class IOverseerTreeAllocation {
 
   // Raised when an overseer is put on a tier. It also stands for the removal of whatever
   // overseer held the tier before, which gets no unequip event of its own.
-  virtual AllocationEvent& OnEquippedOverseerInTreeRank() = 0;
-  virtual AllocationEvent& OnUnequippedOverseerInTreeRank() = 0;
+  virtual AllocationEvent::View& OnEquippedOverseerInTreeRank() = 0;
+  virtual AllocationEvent::View& OnUnequippedOverseerInTreeRank() = 0;
 
   // Moves the overseer to the tier (an unequip event for its old tier first). Nothing happens
   // when the tier already holds it.

@@ -21,7 +21,7 @@ class OverseerInfo {
 
   const OverseerConfig& Config() const { return *config; }
   // Raised after any change of the stored row.
-  engine::Event<>& Updated() { return updated; }
+  engine::EventView<>& Updated() { return updated; }
 
   const std::string& Id() const { return row.Id; }
   bool Unlocked() const { return row.Unlocked; }

@@ -18,7 +18,7 @@ class OverseerLevelUpService final : public IOverseerLevelUpService {
   // Takes the credits wallet from the service locator; std::logic_error when none is registered.
   OverseerLevelUpService(std::shared_ptr<IOverseerCollection> collection, std::shared_ptr<OverseerAnalytics> analytics);
 
-  LeveledUpEvent& OnOverseerLeveledUp() override { return onOverseerLeveledUp; }
+  LeveledUpEvent::View& OnOverseerLeveledUp() override { return onOverseerLeveledUp; }
   // Also false for an id the collection does not hold. A fruit named by several cost entries of
   // one row must be covered by their sum.
   bool CanLevelUp(const std::string& overseerId) const override;

@@ -33,7 +33,7 @@ class OverseerService final : public IOverseerService {
                   std::shared_ptr<IOverseerLevelUpService> levelUpService,
                   std::shared_ptr<::Plumvale2::OverseerService::OverseerAnalytics> analytics);
 
-  UnlockedEvent& OnOverseerUnlocked() override { return onOverseerUnlocked; }
+  UnlockedEvent::View& OnOverseerUnlocked() override { return onOverseerUnlocked; }
   std::shared_ptr<IOverseerCollection> OverseerCollection() const override { return collection; }
   std::shared_ptr<IOverseerTreeAllocation> OverseerTreeAllocation() const override { return treeAllocation; }
   std::shared_ptr<IOverseerLevelUpService> OverseerLevelUpService() const override { return levelUpService; }

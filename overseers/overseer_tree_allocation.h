@@ -28,8 +28,8 @@ class OverseerTreeAllocation final : public IOverseerTreeAllocation {
                          std::shared_ptr<KorvixGames::IPersistentData> persistentData,
                          std::map<int, std::string> equippedOverseers);
 
-  AllocationEvent& OnEquippedOverseerInTreeRank() override { return onEquipped; }
-  AllocationEvent& OnUnequippedOverseerInTreeRank() override { return onUnequipped; }
+  AllocationEvent::View& OnEquippedOverseerInTreeRank() override { return onEquipped; }
+  AllocationEvent::View& OnUnequippedOverseerInTreeRank() override { return onUnequipped; }
 
   // Also refuses, with an error logged, an overseer that is not an unlocked one of the
   // collection, so the level values of every equipped overseer exist.

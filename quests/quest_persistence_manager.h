@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/owned_event.h"
 #include "engine/task.h"
 #include "quests/i_quest.h"
 #include "quests/quest_analytics.h"
@@ -46,7 +46,7 @@ class QuestPersistenceManager : public std::enable_shared_from_this<QuestPersist
                           std::vector<QuestType> questTypes, std::shared_ptr<Analytics::QuestAnalytics> analytics);
 
   // Raised with a quest's results when it is claimed.
-  engine::Event<const QuestResultList&> OnActivateQuestResult;
+  engine::OwnedEvent<QuestPersistenceManager, const QuestResultList&> OnActivateQuestResult;
 
   // Creates the retroactive quests of every rank, once, before LoadQuests. The same map object
   // is returned every time; a quest leaves it when its rank becomes current.

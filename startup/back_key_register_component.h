@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/event.h"
+#include "engine/owned_event.h"
 
 namespace Plumvale2 {
 
@@ -11,7 +11,7 @@ class BackKeyRegisterComponent final : public engine::Component {
  public:
   explicit BackKeyRegisterComponent(float delay = 0.5f) : backKeyDelay(delay) {}
 
-  engine::Event<> backKeyEvents;
+  engine::OwnedEvent<BackKeyRegisterComponent> backKeyEvents;
   float backKeyDelay;
 
   void ExecuteEvents();
