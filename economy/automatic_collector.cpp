@@ -45,7 +45,7 @@ std::optional<float> FruitDelay(const OverseerInfo& overseer) {
 }  // namespace
 
 AutomaticCollector::AutomaticCollector()
-    : AutomaticCollector(ServiceLocator::GameServices::GetService<Plumvale2::Timer::ITimerSystem>(),
+    : AutomaticCollector(ServiceLocator::GameServices::RequireShared<Plumvale2::Timer::ITimerSystem>(),
                          ServiceLocator::GameServices::GetService<Plumvale2::OverseerService::IOverseerService>(),
                          ServiceLocator::GameServices::GetService<Plumvale2::OffGameTimer::IGameStateOnClosing>(),
                          &LookUpEconomy) {}
@@ -58,7 +58,7 @@ AutomaticCollector::AutomaticCollector(std::shared_ptr<Plumvale2::Timer::ITimerS
       overseerService(std::move(overseerService)),
       gameStateOnClosing(std::move(gameStateOnClosing)),
       economyLookup(std::move(economy)) {
-  if (!this->timerSystem) throw std::logic_error("AutomaticCollector: no ITimerSystem is registered");
+  if (!this->timerSystem) throw std::invalid_argument("AutomaticCollector: the timer system can not be null");
   if (!this->overseerService) return;
   if (const auto allocation = this->overseerService->OverseerTreeAllocation()) {
     equippedToken = allocation->OnEquippedOverseerInTreeRank().Add(this, &AutomaticCollector::OverseerChangedListener);

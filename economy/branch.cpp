@@ -39,8 +39,7 @@ Branch::Branch(std::shared_ptr<const Plumvale2::Tree::BranchConfig> branchConfig
   upgradeLevel = std::max(row.UpgradeLevel, 0);
   producedProfit = std::isfinite(row.ProducedProfit) && row.ProducedProfit > 0 ? row.ProducedProfit : 0;
 
-  timerSystem = ServiceLocator::GameServices::GetService<Timer::ITimerSystem>();
-  if (!timerSystem) throw std::logic_error("Branch: no ITimerSystem is registered");
+  timerSystem = ServiceLocator::GameServices::RequireShared<Timer::ITimerSystem>();
   branchClockId = BranchConfig->Name + kClockSuffix;
 
   CalculateOfflineProduction();

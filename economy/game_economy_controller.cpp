@@ -58,13 +58,6 @@ using ServiceLocator::GameServices;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> RequireService(const char* name) {
-  auto service = GameServices::GetService<T>();
-  if (!service) throw std::logic_error(std::string("GameEconomyController: no ") + name + " is registered");
-  return service;
-}
-
 template <typename Row>
 std::map<std::string, Row, std::less<>> ById(std::vector<Row> rows) {
   std::map<std::string, Row, std::less<>> byId;
@@ -93,19 +86,19 @@ GameEconomyController::~GameEconomyController() { Dispose(); }
 // ---- Loading ----
 
 engine::Task<void> GameEconomyController::Init() {
-  database = RequireService<KorvixGames::Database::IDatabase>("IDatabase");
-  credits = RequireService<KorvixGames::ICredits>("ICredits");
+  database = GameServices::RequireShared<KorvixGames::Database::IDatabase>();
+  credits = GameServices::RequireShared<KorvixGames::ICredits>();
   audioService = GameServices::GetService<KxAudioService::IAudioService>();
 
   milestonesConfig = Plumvale2::Tree::MilestonesConfig::Load(BRANCH_MILESTONES_CONFIG_PATH);
   moneyCollectorMilestonesConfig = Plumvale2::Tree::MilestonesConfig::Load(MONEY_COLLECTOR_MILESTONES_CONFIG_PATH);
 
-  eventManager = RequireService<KXUnity::Events::IEventManager>("IEventManager");
+  eventManager = GameServices::RequireShared<KXUnity::Events::IEventManager>();
   branchesByName.clear();
   branchTiers.clear();
 
   economyAnalytics = std::make_shared<Analytics::EconomyAnalytics>(
-      RequireService<KorvixGames::IAnalytics>("IAnalytics"));
+      GameServices::RequireShared<KorvixGames::IAnalytics>());
   economyStatistics = std::make_shared<Analytics::EconomyStatistics>(
       [this] { return motherTree ? static_cast<int>(GetActiveTiers().size()) : 0; });
 
@@ -115,8 +108,8 @@ engine::Task<void> GameEconomyController::Init() {
   rainEndedToken = powerRain->BonusTimerEnded.Add(this, &GameEconomyController::PowerRainBonusEnded);
 
   // The fruit producers hand the overseers their offline share while the branches are built.
-  automaticCollector = RequireService<IAutomaticCollector>("IAutomaticCollector");
-  auto timerSystem = RequireService<Plumvale2::Timer::ITimerSystem>("ITimerSystem");
+  automaticCollector = GameServices::RequireShared<IAutomaticCollector>();
+  auto timerSystem = GameServices::RequireShared<Plumvale2::Timer::ITimerSystem>();
   branchClockWriter = std::make_unique<Plumvale2::Tree::BranchClockWriter>(
       application.Get(), Plumvale2::Tree::BranchClockWriter::InOneSave(std::move(timerSystem)));
 
@@ -580,9 +573,8 @@ double GameEconomyController::GetTotalOfflineProfit() {
 }
 
 int GameEconomyController::GetTotalTimePassedOffline() const {
-  const auto record = GameServices::GetService<Plumvale2::OffGameTimer::IGameStateOnClosing>();
-  if (!record) throw std::logic_error("GameEconomyController: no IGameStateOnClosing is registered");
-  const float seconds = static_cast<float>(record->GetTimeOffline().TotalSeconds());
+  const auto& record = GameServices::Require<Plumvale2::OffGameTimer::IGameStateOnClosing>();
+  const float seconds = static_cast<float>(record.GetTimeOffline().TotalSeconds());
   // A device clock set back counts as no time away rather than taking money back.
   if (!(seconds > 0)) return 0;
   const double rounded = engine::RoundHalfEven(static_cast<double>(seconds));
