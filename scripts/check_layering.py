@@ -181,7 +181,8 @@ class Layering:
                     continue
                 provider = self.owner[header]
                 for consumer in sorted(self.consumers[path]):
-                    if provider in reaches[consumer]:
+                    # Past a wrong include, the headers it pulls in are that include's fault.
+                    if provider in reaches[consumer] or self.owner[path] not in reaches[consumer]:
                         continue
                     through = self.via[(path, consumer)]
                     seen_from = "" if through == path else f" (compiled into it through {through})"

@@ -70,8 +70,9 @@ class CheckLayeringTest(unittest.TestCase):
 
     def test_each_fault_is_reported_where_it_is(self):
         cases = [
-            ("a private dependency of a dependency",
-             {"top/main.cpp": '#include "mid/shop.h"\n#include "secret/vault.h"\n'}, {},
+            ("a private dependency of a dependency, reported once where it is included",
+             {"top/main.cpp": '#include "mid/shop.h"\n#include "secret/vault.h"\n',
+              "secret/vault.h": '#pragma once\n#include "secret/inner.h"\n', "secret/inner.h": "#pragma once\n"}, {},
              "top/main.cpp:2: includes secret/vault.h of target secret, but target top does not depend on secret" + REACH),
             ("a header passing on a private dependency",
              {"mid/shop.h": '#pragma once\n#include "base/wallet.h"\n#include "secret/vault.h"\n'}, {},
