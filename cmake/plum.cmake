@@ -12,6 +12,10 @@
 #
 # A program of the project (the game, a build tool, the benchmarks).
 #
+#   plum_not_built(<folder>)
+#
+# A folder this configuration leaves out (an option turned off): the layering check skips it.
+#
 # scripts/check_layering.py holds every include to these declarations; it reads them from
 # layering_targets.tsv in the build folder, written at the end of the configure step.
 
@@ -76,6 +80,10 @@ function(plum_executable name)
   plum_register(${name} executable)
 endfunction()
 
+function(plum_not_built folder)
+  set_property(GLOBAL APPEND PROPERTY PLUM_NOT_BUILT ${folder})
+endfunction()
+
 # Runs once the whole tree is configured, so links added after a helper call are in too.
 function(plum_write_layering_manifest)
   get_property(targets GLOBAL PROPERTY PLUM_TARGETS)
@@ -98,6 +106,10 @@ function(plum_write_layering_manifest)
     endif()
     get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
     string(APPEND lines "${target}\t${kind}\t${folder}\t${sources}\t${link}\t${interface}\n")
+  endforeach()
+  get_property(skipped GLOBAL PROPERTY PLUM_NOT_BUILT)
+  foreach(folder IN LISTS skipped)
+    string(APPEND lines "${folder}\tnot-built\t${folder}\t\t\t\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/layering_targets.tsv "${lines}")
 endfunction()

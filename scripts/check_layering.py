@@ -5,7 +5,9 @@
 
 MANIFEST is written by cmake/plum.cmake at configure time (build/<preset>/layering_targets.tsv):
 one line per target of the project, tab-separated: name, kind (library, tests or executable),
-folder, sources, LINK_LIBRARIES, INTERFACE_LINK_LIBRARIES (lists joined with ";").
+folder, sources, LINK_LIBRARIES, INTERFACE_LINK_LIBRARIES (lists joined with ";"). A folder the
+configuration leaves out has a line of kind not-built: its files and the includes of them are
+not checked.
 
 Rules (docs/architecture.md, "Layers"):
   1. A file may include a header of its own target and of every target its target depends on,
@@ -49,15 +51,19 @@ def split_list(field):
 
 def read_manifest(path):
     targets = {}
+    skipped = []
     with open(path, encoding="utf-8") as manifest:
         for line in manifest:
             fields = line.rstrip("\n").split("\t")
             if len(fields) != 6:
                 continue
             name, kind, folder, sources, link, interface = fields
+            if kind == "not-built":
+                skipped.append(folder)
+                continue
             targets[name] = Target(name, kind, folder, split_list(sources), split_list(link),
                                    split_list(interface))
-    return targets
+    return targets, skipped
 
 
 def code_files(root):
@@ -85,9 +91,10 @@ def in_folder(path, folder):
 
 
 class Layering:
-    def __init__(self, root, targets):
+    def __init__(self, root, targets, skipped=()):
         self.root = root
         self.targets = targets
+        self.skipped = list(skipped)
         self.errors = []
         self.owner = {}
         self.includes = {}
@@ -216,7 +223,7 @@ class Layering:
                                f"includes needs it: make it PRIVATE")
 
     def run(self):
-        files = code_files(self.root)
+        files = [f for f in code_files(self.root) if not any(in_folder(f, folder) for folder in self.skipped)]
         self.assign_owners(files)
         for path in self.owner:
             self.includes[path] = read_includes(self.root, path)
@@ -234,8 +241,8 @@ def main(argv):
     if not os.path.isfile(manifest):
         print(f"layering: no manifest at {manifest} (configure the build first)", file=sys.stderr)
         return 2
-    targets = read_manifest(manifest)
-    errors = Layering(root, targets).run()
+    targets, skipped = read_manifest(manifest)
+    errors = Layering(root, targets, skipped).run()
     for line in errors:
         print(line, file=sys.stderr)
     if errors:

@@ -44,7 +44,7 @@ def manifest_line(name, kind, folder, sources, public, private):
     return "\t".join([name, kind, folder, ";".join(sources), ";".join(link), ";".join(interface)]) + "\n"
 
 
-def run(files=None, targets=None):
+def run(files=None, targets=None, skipped=None):
     files = {**FILES, **(files or {})}
     targets = {**TARGETS, **(targets or {})}
     with tempfile.TemporaryDirectory() as root:
@@ -60,7 +60,9 @@ def run(files=None, targets=None):
             for name, fields in targets.items():
                 if fields is not None:
                     out.write(manifest_line(name, *fields))
-        return check_layering.Layering(root, check_layering.read_manifest(manifest)).run()
+            if skipped:
+                out.write(f"{skipped}\tnot-built\t{skipped}\t\t\t\n")
+        return check_layering.Layering(root, *check_layering.read_manifest(manifest)).run()
 
 
 class CheckLayeringTest(unittest.TestCase):
@@ -101,6 +103,14 @@ class CheckLayeringTest(unittest.TestCase):
         for name, files, targets, expected in cases:
             with self.subTest(name):
                 self.assertEqual(run(files, targets), [expected])
+
+    def test_a_folder_left_out_of_the_configuration_is_not_checked(self):
+        # Were it built, its files would have no target.
+        extra = {"extra/tool.cpp": '#include "mid/shop.h"\n', "extra/tool.h": "#pragma once\n",
+                 "top/main.cpp": '#include "mid/shop.h"\n#include "engine/clock.h"\n#include "extra/tool.h"\n'}
+        self.assertEqual(run(extra), ["extra/tool.cpp: no target builds this file",
+                                      "extra/tool.h: no target owns this header's folder"])
+        self.assertEqual(run(extra, skipped="extra"), [])
 
     def test_a_test_reaches_what_it_declares_and_its_library_passes_on(self):
         # mid_tests sees base and engine through mid's public base, secret only by its own link.
