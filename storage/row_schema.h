@@ -27,10 +27,10 @@
 // NULL: a stored row is read whole or not at all. A NULL cell (also what SQLite gives the old rows
 // when a column is added to a table) in a std::optional field reads as std::nullopt; in a
 // ColumnDefaultOnNull column it leaves the field's default; in any other column it makes the row
-// unreadable, and the mapper drops it with an error line naming its key. A row type declares
-// ColumnDefaultOnNull only where the default can pay nothing and lose nothing (a label, a flag
-// that only switches a hint); a date-time never can, since a default one is year 1 and every
-// cycle since then would be owed.
+// unreadable, and the mapper skips it with an error line naming its key. Strict is the default
+// because a default can pay (a rate of 0, a level of 0 bought again): a row type declares
+// ColumnDefaultOnNull only where the default pays nothing and loses nothing, such as a label. A
+// date-time never can, since a default one is year 1 and every cycle since then would be owed.
 
 namespace KorvixGames::Database {
 

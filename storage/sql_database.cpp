@@ -236,6 +236,12 @@ void SQLDatabase::Learn(const std::exception_ptr& error) {
     case kSqliteNotADatabase:
       damage = "The database " + databaseName + " is damaged (" + cause->what() +
                "); nothing more is written to it, so the file stays as it is";
+      // Also what a read would write (a table made, a column added) is refused from now on.
+      try {
+        connection->Execute("pragma query_only = 1");
+      } catch (const std::exception&) {
+        // Writes are refused before they reach the connection anyway.
+      }
       break;
     case kSqliteReadOnly:
       reopen = true;

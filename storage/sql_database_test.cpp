@@ -545,6 +545,9 @@ TEST_F(SQLDatabaseTest, ADamagedFileFailsTheWalletLoadAndIsNeverWrittenOver) {
             "The database GameDatabase is damaged (database disk image is malformed); nothing more is written to "
             "it, so the file stays as it is");
 
+  // Nor does a read make the table it needs.
+  EXPECT_EQ(ErrorOf(provider->GetDatabase(false)->GetTable<ItemRow>()), "attempt to write a readonly database");
+
   std::dynamic_pointer_cast<SQLDatabase>(provider->GetDatabase(false))->Shutdown();
   EXPECT_TRUE(FileBytes(path) == before) << "the damaged file was written to";
 }
