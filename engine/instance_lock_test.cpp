@@ -25,14 +25,14 @@ class InstanceLockTest : public ::testing::Test {
 
   // Another process tries the lock with nothing but system calls (safe after fork in a process
   // with threads): exits 0 when it got the lock, 1 when it is held, 2 when the file won't open.
-  // With `hold`, it keeps the lock until killed.
+  // With `hold`, it waits for the lock and keeps it until killed.
   pid_t Other(bool hold) const {
     const std::string file = path.string();
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int fd = ::open(file.c_str(), O_RDWR);
       if (fd < 0) ::_exit(2);
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
+      if (::flock(fd, hold ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) ::_exit(1);
       if (hold) {
         for (;;) ::pause();
       }

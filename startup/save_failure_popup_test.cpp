@@ -5,12 +5,14 @@
 
 #include <any>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -156,9 +158,13 @@ TEST_F(SaveFailurePopupTest, AWriteThatFailsKeepsTheValueShowsThePopupOnceAndASu
       std::filesystem::remove(path + "-journal");
     }
   };
-  // Frames until `done`, capped only so a broken test ends; the worker needs real time.
+  // Frames until `done`, capped only so a broken test ends; the worker needs real time, so each
+  // frame yields a little.
   auto frameUntil = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) harness.Step();
+    for (int i = 0; i < 20000 && !done(); ++i) {
+      harness.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     return done();
   };
   // Until every write queued so far has its outcome recorded: requests are served in order, and
