@@ -4,12 +4,14 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/demo_scene.h"
 #include "engine/application.h"
 #include "engine/audio_backend.h"
+#include "engine/instance_lock.h"
 #include "engine/log.h"
 #include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
@@ -26,6 +28,9 @@ namespace {
 // The widgets demonstration stands in as the first scene until the game's start-up scene exists.
 constexpr const char* kFirstScene = app::DemoScene::kName;
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+// Held for the whole run: two games on one data folder would overwrite each other's saves.
+constexpr const char* kInstanceLockFile = "plumvale2.lock";
+constexpr int kExitAlreadyRunning = 2;
 
 struct Options {
   bool headless = false;
@@ -61,6 +66,22 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }
 
 void RegisterScenes() { app::DemoScene::Register(); }
+
+// False, having said so, when another instance holds the data folder. A lock that cannot be
+// taken at all (a read-only folder) is only a warning: the game then reports its failed saves.
+bool LockDataFolder(std::optional<engine::InstanceLock>& lock) {
+  const std::filesystem::path folder = engine::Application::PersistentDataPath();
+  try {
+    lock = engine::InstanceLock::TryAcquire(folder / kInstanceLockFile);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("plumvale2: running without the data folder's lock: ") + e.what());
+    return true;
+  }
+  if (lock) return true;
+  engine::Log::Error("plumvale2: another instance of the game is using the data folder " + folder.string() +
+                     "; close it first");
+  return false;
+}
 
 // Quit handlers have queued their saves by now; the database workers drain them before exit.
 void FinishQuit(engine::Runtime& runtime) {
@@ -121,6 +142,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    // Before anything is written to the data folder, the log included, and before any database opens.
+    std::optional<engine::InstanceLock> instanceLock;
+    if (!LockDataFolder(instanceLock)) return kExitAlreadyRunning;
     engine::Log::SetFile(engine::Application::PersistentDataPath() / "plumvale2.log");
     engine::Runtime runtime;
     engine::InstallPresentationWiring();

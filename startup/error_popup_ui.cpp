@@ -1,8 +1,11 @@
 #include "startup/error_popup_ui.h"
 
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/text_format.h"
 #include "foundation/game_services.h"
 #include "startup/error_popup_args.h"
 #include "startup/i_scene_loader.h"
@@ -21,7 +24,15 @@ void ErrorPopupUI::Start() {
   auto args = sceneLoader->GetSceneArgumentsAs<ErrorPopupArgs>(sceneName);
   if (!args) return;
   if (auto* t = titleText.Get()) t->SetText(Localize(args->titleKey));
-  if (auto* t = descriptionText.Get()) t->SetText(Localize(args->descriptionKey));
+  if (auto* t = descriptionText.Get()) {
+    const std::string description = Localize(args->descriptionKey);
+    if (args->descriptionArguments.empty()) {
+      t->SetText(description);
+    } else {
+      const std::vector<engine::FormatArg> values(args->descriptionArguments.begin(), args->descriptionArguments.end());
+      t->SetText(engine::FormatList(engine::CultureInfo::Invariant(), description, values));
+    }
+  }
 }
 
 void ErrorPopupUI::OnDestroy() {

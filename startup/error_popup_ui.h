@@ -16,8 +16,9 @@ class ISceneLoader;
 
 namespace Plumvale2::Popups {
 
-// View of "ErrorPopup": shows the texts of the keys in its ErrorPopupArgs (without a record the
-// texts the builder set stay) and closes on confirm. It takes no back-key entry, so the back key
+// View of "ErrorPopup": shows the texts of the keys in its ErrorPopupArgs, the description
+// formatted with the record's values (without a record the texts the builder set stay), and
+// closes on confirm. It takes no back-key entry, so the back key
 // goes on to whatever lies below it.
 class ErrorPopupUI final : public engine::Component {
  public:

@@ -25,13 +25,20 @@ class AsyncDatabaseRequest {
   // Called once, right after the outcome is published, on the thread that finished the request.
   using Completion = std::function<void(AsyncDatabaseRequest&)>;
 
-  AsyncDatabaseRequest(Body body, std::optional<std::string> debugInfoText, Completion onCompleted = {})
-      : request(std::move(body)), debugInfo(std::move(debugInfoText)), completion_(std::move(onCompleted)) {}
+  // `writesTable`: the table a write changes; unset for a read. A database reports the outcome
+  // of every write to its save health (see save_health.h).
+  AsyncDatabaseRequest(Body body, std::optional<std::string> debugInfoText, Completion onCompleted = {},
+                       std::optional<std::string> writesTable = std::nullopt)
+      : request(std::move(body)),
+        debugInfo(std::move(debugInfoText)),
+        writes(std::move(writesTable)),
+        completion_(std::move(onCompleted)) {}
   AsyncDatabaseRequest(const AsyncDatabaseRequest&) = delete;
   AsyncDatabaseRequest& operator=(const AsyncDatabaseRequest&) = delete;
 
   Body request;
   std::optional<std::string> debugInfo;
+  std::optional<std::string> writes;
   std::any result;
 
   RequestOutcome Outcome() const { return outcome_.load(std::memory_order_acquire); }

@@ -1,6 +1,7 @@
 #include "storage/database_provider.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "engine/log.h"
 #include "storage/crash_report_log.h"
@@ -11,8 +12,10 @@
 namespace KorvixGames::Database {
 
 std::shared_ptr<DatabaseProvider> DatabaseProvider::Create(std::string databaseName, std::string databasePath,
-                                                           DataMigrationOptions options, bool debugMode) {
-  auto provider = std::make_shared<DatabaseProvider>(PassKey{}, std::move(databaseName), std::move(databasePath));
+                                                           DataMigrationOptions options, bool debugMode,
+                                                           std::shared_ptr<SaveHealth> saveHealth) {
+  auto provider = std::make_shared<DatabaseProvider>(PassKey{}, std::move(databaseName), std::move(databasePath),
+                                                     std::move(saveHealth));
   SQLDatabase::DebugMode.store(debugMode);
   switch (options) {
     case DataMigrationOptions::Ignore:
@@ -32,8 +35,8 @@ std::shared_ptr<DatabaseProvider> DatabaseProvider::Create(std::string databaseN
   return provider;
 }
 
-DatabaseProvider::DatabaseProvider(PassKey, std::string name, std::string path)
-    : databaseName(std::move(name)), databasePath(std::move(path)) {}
+DatabaseProvider::DatabaseProvider(PassKey, std::string name, std::string path, std::shared_ptr<SaveHealth> health)
+    : databaseName(std::move(name)), databasePath(std::move(path)), saveHealth(std::move(health)) {}
 
 engine::Task<void> DatabaseProvider::RunVersionStep(std::shared_ptr<DatabaseProvider> provider,
                                                     DataMigrationOptions options) {
@@ -59,8 +62,13 @@ std::shared_ptr<IDatabase> DatabaseProvider::GetDatabase(const std::vector<std::
 std::shared_ptr<IDatabase> DatabaseProvider::GetDatabase(bool isMigration) {
   if (!isMigration && !IsInitialized()) throw DatabaseException(kMigrationNotFinished);
   if (!databaseConnectionCache) {
+    // SQLite takes an empty file for a new database; say so, since it may have held a game.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(databasePath, ignored) && std::filesystem::file_size(databasePath, ignored) == 0)
+      engine::Log::Warning("DatabaseProvider: the database " + databaseName + " at " + databasePath +
+                           " is an empty file (0 bytes); it starts with no saved data");
     try {
-      databaseConnectionCache = SQLDatabase::Open(databaseName, databasePath);
+      databaseConnectionCache = SQLDatabase::Open(databaseName, databasePath, saveHealth);
     } catch (const std::exception&) {
       std::throw_with_nested(DatabaseException(
           "The database " + databaseName + " could not be created or loaded at " + databasePath +

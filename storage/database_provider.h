@@ -6,6 +6,7 @@
 #include "engine/completion_source.h"
 #include "storage/data_migration_options.h"
 #include "storage/i_database_provider.h"
+#include "storage/save_health.h"
 
 namespace KorvixGames::Database {
 
@@ -23,11 +24,13 @@ class DatabaseProvider final : public IDatabaseProvider, public std::enable_shar
   // allows access at once; OnlyRegisterVersion starts the registration without waiting for it
   // and allows access at once; Update allows access when the migration has ended, successfully
   // or not. A failed version step is logged as an error. The provider is shared because the
-  // running step holds it.
+  // running step holds it. The database reports the outcome of its writes to `saveHealth`, if
+  // given.
   static std::shared_ptr<DatabaseProvider> Create(std::string databaseName, std::string databasePath,
-                                                  DataMigrationOptions options, bool debugMode);
+                                                  DataMigrationOptions options, bool debugMode,
+                                                  std::shared_ptr<SaveHealth> saveHealth = nullptr);
 
-  DatabaseProvider(PassKey, std::string databaseName, std::string databasePath);
+  DatabaseProvider(PassKey, std::string databaseName, std::string databasePath, std::shared_ptr<SaveHealth> saveHealth);
 
   std::shared_ptr<IDatabase> GetDatabase(const std::vector<std::type_index>& tablesSchema, bool isMigration) override;
   std::shared_ptr<IDatabase> GetDatabase(bool isMigration) override;
@@ -42,6 +45,7 @@ class DatabaseProvider final : public IDatabaseProvider, public std::enable_shar
 
   const std::string databaseName;
   const std::string databasePath;
+  const std::shared_ptr<SaveHealth> saveHealth;
   engine::CompletionSource<bool> initializationCompletionSource;
   engine::Task<bool> initialized = initializationCompletionSource.Task();
   std::shared_ptr<SQLDatabase> databaseConnectionCache;

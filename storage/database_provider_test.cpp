@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,21 @@ TEST_F(DatabaseProviderTest, AFileThatCannotBeCreatedFailsWithAHint) {
     EXPECT_NE(message.find("could not be created or loaded"), std::string::npos) << message;
     EXPECT_NE(message.find("Check the file access permissions of the persistent-data folder"), std::string::npos);
     EXPECT_THROW(std::rethrow_if_nested(e), SqliteError);
+  }
+}
+
+TEST_F(DatabaseProviderTest, AnEmptyFileStartsWithNoSavedDataAndSaysSo) {
+  const std::string warning = "DatabaseProvider: the database GameDatabase at " + path +
+                              " is an empty file (0 bytes); it starts with no saved data";
+  std::ofstream(path).close();
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "zero bytes" : "a saved game");
+    engine::LogCapture log;
+    auto provider = DatabaseProvider::Create("GameDatabase", path, DataMigrationOptions::Ignore, false);
+    auto database = provider->GetDatabase(false);
+    EXPECT_EQ(log.Contains(engine::LogType::Warning, warning), empty);
+    Await(database->InsertData(DataMigrationDao{"Application", "2.0.0"}));
+    std::dynamic_pointer_cast<SQLDatabase>(database)->Shutdown();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,7 +43,8 @@ struct RowsOf<std::vector<T>> {
 // A database whose requests are served one at a time, in the order they were made, away from
 // the main thread. Every request returns a task that completes on the main thread; a request that
 // fails fails every waiter of its task with the error, and a caller that does not wait loses
-// nothing but the outcome (failed writes are logged by the database itself).
+// nothing but the outcome (failed writes are logged by the database itself and reported to its
+// save health, if it has one).
 //
 // Tables are made from the row types on first use (see row_schema.h); table and column names in
 // the SQL come from row types only, values are always bound.
@@ -52,6 +54,7 @@ class IDatabase {
 
   // Queues one request; it finishes (succeeded or failed) exactly once.
   virtual void EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) = 0;
+  // Serves what is queued, then closes the file; later requests fail at once.
   virtual void Dispose() = 0;
 
   // Insert or replace `obj` by its primary key, or each row of a std::vector in turn, in one
@@ -68,7 +71,7 @@ class IDatabase {
                                     TableMapper<Row>::Insert(session.Connection(), rows);
                                   });
     };
-    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {});
+    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {}, RowSchema<Row>::kTableName);
   }
 
   // Deletes `obj` by its primary key, or each row of a std::vector, in one transaction. Fails
@@ -84,7 +87,7 @@ class IDatabase {
                                     TableMapper<Row>::Delete(session.Connection(), rows);
                                   });
     };
-    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {});
+    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {}, RowSchema<Row>::kTableName);
   }
 
   // Every row of T's table, in no particular order.
@@ -152,7 +155,8 @@ class IDatabase {
   // Queues `body` and returns the task that its outcome finishes; `convert` turns the request's
   // result into the task's value on the worker, before the waiters are resumed.
   template <typename R, typename Convert>
-  engine::Task<R> Submit(AsyncDatabaseRequest::Body body, std::optional<std::string> debugText, Convert convert) {
+  engine::Task<R> Submit(AsyncDatabaseRequest::Body body, std::optional<std::string> debugText, Convert convert,
+                         std::optional<std::string_view> writesTable = std::nullopt) {
     engine::CompletionSource<R> source;
     auto completion = [source, convert](AsyncDatabaseRequest& request) mutable {
       if (auto error = request.Error()) {
@@ -170,7 +174,10 @@ class IDatabase {
       }
     };
     auto task = source.Task();
-    EnqueueRequest(std::make_shared<AsyncDatabaseRequest>(std::move(body), std::move(debugText), std::move(completion)));
+    std::optional<std::string> writes;
+    if (writesTable) writes.emplace(*writesTable);
+    EnqueueRequest(std::make_shared<AsyncDatabaseRequest>(std::move(body), std::move(debugText), std::move(completion),
+                                                          std::move(writes)));
     return task;
   }
 };

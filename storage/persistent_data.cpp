@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/spawn.h"
+
 namespace KorvixGames {
 
 PersistentData::PersistentData(std::shared_ptr<Database::IDatabase> database,
@@ -29,9 +31,47 @@ std::optional<std::string> PersistentData::GetSerialization(const std::string& v
 }
 
 void PersistentData::SetSerialization(const std::string& valueKey, std::string serialization) {
-  // Not awaited: the database logs a failed write itself, and the cache is the truth meanwhile.
-  static_cast<void>(database->InsertData(PersistentDataDAO{valueKey, serialization}));
   databaseCache[valueKey] = std::move(serialization);
+  Write(&valueKey);
+}
+
+void PersistentData::SaveUnsaved() {
+  if (!unsaved.empty()) Write(nullptr);
+}
+
+void PersistentData::Write(const std::string* key) {
+  std::vector<std::string> keys(unsaved.begin(), unsaved.end());
+  if (key && !unsaved.contains(*key)) keys.push_back(*key);
+  std::vector<PersistentDataDAO> rows;
+  rows.reserve(keys.size());
+  const std::uint64_t generation = nextGeneration++;
+  for (const auto& name : keys) {
+    rows.push_back(PersistentDataDAO{name, databaseCache.at(name)});
+    latestWrite[name] = generation;
+  }
+  // The database logs a failed write itself; the cache is the truth meanwhile.
+  engine::Spawn(Watch(weak_from_this(), std::move(keys), generation, database->InsertData(std::move(rows))),
+                "PersistentData write");
+}
+
+engine::Task<void> PersistentData::Watch(std::weak_ptr<PersistentData> weak, std::vector<std::string> keys,
+                                         std::uint64_t generation, engine::Task<void> write) {
+  bool saved = true;
+  try {
+    co_await write;
+  } catch (...) {
+    saved = false;
+  }
+  const auto self = weak.lock();
+  if (!self) co_return;
+  for (const auto& key : keys) {
+    if (self->latestWrite[key] != generation) continue;  // a later write carries the value now
+    if (saved) {
+      self->unsaved.erase(key);
+    } else {
+      self->unsaved.insert(key);
+    }
+  }
 }
 
 }  // namespace KorvixGames

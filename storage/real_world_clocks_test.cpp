@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "storage/clocks_dao.h"
 #include "storage/database_provider.h"
 #include "storage/sql_database.h"
+#include "storage/sqlite_connection.h"
 
 namespace KorvixGames::Clock {
 namespace {
@@ -149,6 +151,64 @@ TEST_F(RealWorldClocksTest, ClocksComeBackAfterARestartRemovedOnesAsLastSaved) {
   EXPECT_EQ(touch->Progress(), 1);
   EXPECT_EQ(touch->RemainingCycleTimeInSeconds(), 0);
   EXPECT_EQ(touch->ElapsedCycleTimeInSeconds(), 0);
+}
+
+TEST_F(RealWorldClocksTest, AClockRowWithoutReadableDatesIsSkippedByIdAndStartsAfresh) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sql;  // run on the file while the game is closed
+    std::map<std::string, std::string> skipped;  // id -> why
+  };
+  const char* kCurrentTable =
+      "create table if not exists ClocksDAO(Id varchar primary key not null, StartTime datetime, EndTime datetime)";
+  const std::vector<Case> cases = {
+      {"NULL or unreadable dates",
+       {kCurrentTable,
+        "insert into ClocksDAO values ('noStart', null, '2026-01-02 00:01:00'), ('noEnd', '2026-01-02 00:00:00', null), "
+        "('garbled', 'soon', '2026-01-02 00:01:00'), ('good', '2026-01-02 00:00:00', '2026-01-02 00:01:00')"},
+       {{"noStart", "StartTime is NULL"},
+        {"noEnd", "EndTime is NULL"},
+        {"garbled", "StartTime: DateTime: \"soon\" is not a date-time"}}},
+      {"a table from before EndTime existed",
+       {"drop table if exists ClocksDAO",
+        "create table ClocksDAO(Id varchar primary key not null, StartTime datetime)",
+        "insert into ClocksDAO values ('old', '2026-01-01 10:00:00')"},
+       {{"old", "EndTime is NULL"}}},
+  };
+  const DateTime now(2026, 1, 2, 6, 0, 0, DateTimeKind::Utc);
+  harness.SetWallClockFrozen(true);  // "now" stays put however many frames the loads take
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Close();
+    {
+      Database::SqliteConnection file((harness.PersistentDataPath() / "GameDatabase.db").string());
+      for (const auto& sql : c.sql) file.Execute(sql);
+    }
+    engine::LogCapture log;
+    harness.Restart();
+    engine::UtcClock::SetFake(now);
+    Launch();  // the timer system starts; one bad row costs only itself
+
+    for (const auto& [id, why] : c.skipped) {
+      EXPECT_FALSE(timers->GetRealWorldClock(id)) << id;
+      EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                               "Database: the ClocksDAO row \"" + id + "\" cannot be read and was skipped: " + why))
+          << id;
+      // Set again, it starts from now and is stored whole.
+      timers->CreateRealWorldClock(id, 60);
+    }
+    if (c.skipped.size() > 1) {
+      const auto good = timers->GetRealWorldClock("good");
+      ASSERT_TRUE(good);
+      EXPECT_EQ(good->EndTime(), DateTime(2026, 1, 2, 0, 1, 0, DateTimeKind::Utc));
+    }
+    Restart();
+    for (const auto& [id, why] : c.skipped) {
+      const auto clock = timers->GetRealWorldClock(id);
+      ASSERT_TRUE(clock) << id;
+      EXPECT_EQ(clock->StartTime(), now) << id;
+    }
+  }
 }
 
 class FailingStorage final : public Persistence::IClocksDatabase {

@@ -23,14 +23,29 @@
 // The table is named after the class's own name (no namespace, no enclosing class). Exactly one
 // column is the primary key; column names are identifiers, unique regardless of case. All of
 // this is checked when the row type is first used.
+//
+// NULL: a stored row is read whole or not at all. A NULL cell (also what SQLite gives the old rows
+// when a column is added to a table) in a std::optional field reads as std::nullopt; in a
+// ColumnDefaultOnNull column it leaves the field's default; in any other column it makes the row
+// unreadable, and the mapper skips it with an error line naming its key. Strict is the default
+// because a default can pay (a rate of 0, a level of 0 bought again): a row type declares
+// ColumnDefaultOnNull only where the default pays nothing and loses nothing, such as a label. A
+// date-time never can, since a default one is year 1 and every cycle since then would be owed.
 
 namespace KorvixGames::Database {
 
-template <typename Row, typename Field, bool IsKey>
+template <typename T>
+struct IsOptionalField : std::false_type {};
+template <typename V>
+struct IsOptionalField<std::optional<V>> : std::true_type {};
+
+template <typename Row, typename Field, bool IsKey, bool NullReadsDefault = false>
 struct ColumnDef {
   using RowType = Row;
   using FieldType = Field;
   static constexpr bool kPrimaryKey = IsKey;
+  static constexpr bool kNullReadsDefault = NullReadsDefault;
+  static constexpr bool kNullable = IsOptionalField<Field>::value;
   static_assert(sizeof(ColumnTraits<Field>) > 0, "unsupported column type");
 
   std::string_view name;
@@ -39,6 +54,15 @@ struct ColumnDef {
 
 template <typename Row, typename Field>
 constexpr ColumnDef<Row, Field, false> Column(std::string_view name, Field Row::*member) {
+  return {name, member};
+}
+
+// A column whose NULL leaves the field's default (see above for when that is safe).
+template <typename Row, typename Field>
+constexpr ColumnDef<Row, Field, false, true> ColumnDefaultOnNull(std::string_view name, Field Row::*member) {
+  static_assert(!std::is_same_v<Field, engine::DateTime>,
+                "a NULL date-time never reads as a default; use std::optional<engine::DateTime>");
+  static_assert(!IsOptionalField<Field>::value, "a std::optional field reads NULL as std::nullopt already");
   return {name, member};
 }
 

@@ -12,6 +12,7 @@
 #include "storage/database_exception.h"
 #include "storage/database_session.h"
 #include "storage/database_tools.h"
+#include "storage/sqlite_error.h"
 
 namespace KorvixGames::Database {
 
@@ -39,17 +40,43 @@ void FailWith(AsyncDatabaseRequest& request, const std::string& message) {
   request.Fail(error);
 }
 
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+// The worker backs off by itself, outside the process-wide lock; SQLite's own wait would hold it.
+constexpr int kWorkerBusyTimeoutMs = 0;
+
+// The SQLite error in `error` or nested in it, if any.
+std::optional<SqliteError> FindSqliteError(const std::exception_ptr& error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const SqliteError& sqlite) {
+    return sqlite;
+  } catch (const std::exception& outer) {
+    try {
+      std::rethrow_if_nested(outer);
+    } catch (...) {
+      return FindSqliteError(std::current_exception());
+    }
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::shared_ptr<SQLDatabase> SQLDatabase::Open(std::string databaseName, std::string dbPath) {
-  auto database = std::make_shared<SQLDatabase>(PassKey{}, std::move(databaseName), std::move(dbPath));
+std::shared_ptr<SQLDatabase> SQLDatabase::Open(std::string databaseName, std::string dbPath,
+                                              std::shared_ptr<SaveHealth> saveHealth) {
+  auto database =
+      std::make_shared<SQLDatabase>(PassKey{}, std::move(databaseName), std::move(dbPath), std::move(saveHealth));
   DatabaseTools::INSTANCED_DATABASES.push_back(database);
   return database;
 }
 
-SQLDatabase::SQLDatabase(PassKey, std::string name, std::string path)
-    : dbPath(std::move(path)), databaseName(std::move(name)), workThreadName(NewGuidText()) {
-  connection = std::make_unique<SqliteConnection>(dbPath);
+SQLDatabase::SQLDatabase(PassKey, std::string name, std::string path, std::shared_ptr<SaveHealth> health)
+    : dbPath(std::move(path)), databaseName(std::move(name)), workThreadName(NewGuidText()), saveHealth(std::move(health)) {
+  connection = std::make_unique<SqliteConnection>(dbPath, kWorkerBusyTimeoutMs);
   quitToken = ThreadingUtility::QuitToken();
   workThread = std::thread([this] { WorkerLoop(); });
   // The callback runs at once when the application has already quit.
@@ -70,13 +97,13 @@ bool SQLDatabase::IsOpen() const {
 
 bool SQLDatabase::IsDisposed() const {
   std::lock_guard lock(queueMutex);
-  return isDisposed;
+  return abandoned || draining;
 }
 
 void SQLDatabase::EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) {
   {
     std::lock_guard lock(queueMutex);
-    if (!closed && !isDisposed) {
+    if (!closed && !abandoned) {
       asyncDatabaseRequests.push_back(std::move(request));
       waitHandle.notify_one();
       return;
@@ -87,12 +114,14 @@ void SQLDatabase::EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) 
 
 void SQLDatabase::Dispose() { Stop(false); }
 
-void SQLDatabase::Shutdown() { Stop(true); }
+void SQLDatabase::Shutdown() { Stop(false); }
 
-void SQLDatabase::Stop(bool drain) {
+void SQLDatabase::Abandon() { Stop(true); }
+
+void SQLDatabase::Stop(bool abandon) {
   {
     std::lock_guard lock(queueMutex);
-    (drain ? draining : isDisposed) = true;
+    (abandon ? abandoned : draining) = true;
   }
   waitHandle.notify_all();
   if (workThread.joinable()) {
@@ -114,10 +143,10 @@ void SQLDatabase::WorkerLoop() {
     {
       std::unique_lock lock(queueMutex);
       waitHandle.wait(lock, [&] {
-        return isDisposed || draining || !asyncDatabaseRequests.empty() || quitToken.stop_requested();
+        return abandoned || draining || !asyncDatabaseRequests.empty() || quitToken.stop_requested();
       });
-      // Disposing stops after the running request; quitting and Shutdown drain the queue first.
-      if (isDisposed || asyncDatabaseRequests.empty()) break;
+      // Abandoning stops after the running request; everything else drains the queue first.
+      if (abandoned || asyncDatabaseRequests.empty()) break;
       request = std::move(asyncDatabaseRequests.front());
       asyncDatabaseRequests.pop_front();
     }
@@ -131,13 +160,42 @@ void SQLDatabase::WorkerLoop() {
     dropped.swap(asyncDatabaseRequests);
   }
   for (auto& request : dropped)
-    FailWith(*request, "Database " + databaseName + " was disposed before the request ran");
+    FailWith(*request, "Database " + databaseName + " was abandoned before the request ran");
   // Closed here, by the worker, so a running request never loses its connection.
   connection.reset();
 }
 
 void SQLDatabase::Serve(AsyncDatabaseRequest& request) {
-  std::lock_guard writeLock(databaseWriteLocker);
+  std::exception_ptr error;
+  if (request.writes && damage) {
+    error = std::make_exception_ptr(DatabaseException(*damage));
+    CrashReportLog::Write(*damage);
+  } else {
+    error = Attempt(request);
+    Learn(error);
+  }
+  if (saveHealth && request.writes) saveHealth->ReportWrite(databaseName + "." + *request.writes, error);
+  if (error) {
+    request.Fail(error);
+    return;
+  }
+  if (DebugMode.load() && request.debugInfo) engine::Log::Info(*request.debugInfo);
+  request.Succeed();
+}
+
+std::exception_ptr SQLDatabase::Attempt(AsyncDatabaseRequest& request) {
+  // Only a write needs the file writable; reopening for a read would just find it read-only again.
+  if (reopen && request.writes) {
+    try {
+      auto fresh = std::make_unique<SqliteConnection>(dbPath, kWorkerBusyTimeoutMs);
+      connection = std::move(fresh);
+      reopen = false;
+    } catch (...) {
+      const std::exception_ptr error = std::current_exception();
+      CrashReportLog::Write(CrashReportLog::Describe(error));
+      return error;
+    }
+  }
   DatabaseSession session(*connection, createdTables);
   const auto giveUp = std::chrono::milliseconds(busyGiveUp.load());
   const auto start = std::chrono::steady_clock::now();
@@ -145,28 +203,51 @@ void SQLDatabase::Serve(AsyncDatabaseRequest& request) {
   for (;;) {
     const bool lastAttempt = std::chrono::steady_clock::now() - start >= giveUp;
     bool done = false;
-    try {
-      done = request.request(session, lastAttempt, request.result);
-    } catch (...) {
+    {
+      // Held for one attempt only: a back-off below never keeps the other databases waiting.
+      std::lock_guard writeLock(databaseWriteLocker);
+      try {
+        done = request.request(session, lastAttempt, request.result);
+      } catch (...) {
+        session.Rollback();
+        const std::exception_ptr error = std::current_exception();
+        CrashReportLog::Write(CrashReportLog::Describe(error));
+        return error;
+      }
+      // Whatever a request left open is not committed: it either finished or will start over.
       session.Rollback();
-      const std::exception_ptr error = std::current_exception();
-      CrashReportLog::Write(CrashReportLog::Describe(error));
-      request.Fail(error);
-      return;
     }
-    // Whatever a request left open is not committed: it either finished or will start over.
-    session.Rollback();
-    if (done) {
-      if (DebugMode.load() && request.debugInfo) engine::Log::Info(*request.debugInfo);
-      request.Succeed();
-      return;
-    }
+    if (done) return nullptr;
     if (lastAttempt) {
-      FailWith(request, "Database " + databaseName + " stayed busy; the request was given up");
-      return;
+      const std::string message = "Database " + databaseName + " stayed busy; the request was given up";
+      CrashReportLog::Write(message);
+      return std::make_exception_ptr(DatabaseException(message));
     }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+void SQLDatabase::Learn(const std::exception_ptr& error) {
+  const std::optional<SqliteError> cause = FindSqliteError(error);
+  if (!cause) return;
+  switch (cause->PrimaryCode()) {
+    case kSqliteCorrupt:
+    case kSqliteNotADatabase:
+      damage = "The database " + databaseName + " is damaged (" + cause->what() +
+               "); nothing more is written to it, so the file stays as it is";
+      // Also what a read would write (a table made, a column added) is refused from now on.
+      try {
+        connection->Execute("pragma query_only = 1");
+      } catch (const std::exception&) {
+        // Writes are refused before they reach the connection anyway.
+      }
+      break;
+    case kSqliteReadOnly:
+      reopen = true;
+      break;
+    default:
+      break;
   }
 }
 

@@ -14,18 +14,26 @@
 #include <vector>
 
 #include "storage/i_database.h"
+#include "storage/save_health.h"
 #include "storage/sqlite_connection.h"
 
 namespace KorvixGames::Database {
 
 // One open database file whose requests run on a worker thread of its own, one at a time and in
 // the order they were queued. Every request of every database in the process runs under one
-// lock, held for the whole request including its busy retries.
+// lock, held for one attempt at a time: a busy database (another connection holds the file's
+// lock) releases it while it backs off, so the others go on meanwhile. After the give-up time a
+// busy request fails with the busy error.
 //
-// A busy database (another connection holds the lock) is retried with a short back-off; after
-// the give-up time the request fails with the busy error. Quitting the application (the quit
-// token) drains the queue and closes the file; Shutdown() does the same and waits for it;
-// Dispose() fails whatever is still queued and closes the file once the running request ends.
+// Closing: Dispose() and Shutdown() (and the last owner letting go) serve every queued request,
+// then close the file and join the worker; quitting the application (the quit token) does the
+// same on the worker's own time. Only Abandon() fails what is still queued.
+//
+// A write that fails is reported to the save health given at opening (its target is
+// "<database>.<table>"). After a failure that says the file is damaged (SQLite's CORRUPT or
+// NOTADB) the database refuses every later write, so a damaged file is never written over; reads
+// still run. After a read-only failure the file is opened again before the next request, so
+// writes recover once the file may be written again.
 class SQLDatabase final : public IDatabase {
   struct PassKey {};
 
@@ -34,21 +42,27 @@ class SQLDatabase final : public IDatabase {
 
   // Opens (creating it when missing) the file and starts the worker; adds the database to
   // DatabaseTools::INSTANCED_DATABASES. Throws SqliteError when the file cannot be opened.
-  static std::shared_ptr<SQLDatabase> Open(std::string databaseName, std::string dbPath);
+  static std::shared_ptr<SQLDatabase> Open(std::string databaseName, std::string dbPath,
+                                           std::shared_ptr<SaveHealth> saveHealth = nullptr);
 
-  SQLDatabase(PassKey, std::string databaseName, std::string dbPath);
+  SQLDatabase(PassKey, std::string databaseName, std::string dbPath, std::shared_ptr<SaveHealth> saveHealth);
   ~SQLDatabase() override;
 
   void EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) override;
-  void Dispose() override;
   // Serves every queued request, closes the file and joins the worker. Call from the main thread.
+  void Dispose() override;
+  // The same as Dispose.
   void Shutdown();
+  // Lets the running request finish, fails every queued one ("was abandoned before the request
+  // ran") and closes the file. For giving up on a file on purpose; nothing in the game does.
+  void Abandon();
 
   const std::string& DatabaseName() const { return databaseName; }
   const std::string& DatabasePath() const { return dbPath; }
   const std::string& WorkThreadName() const { return workThreadName; }
   // False once the worker has closed the file; later requests fail at once.
   bool IsOpen() const;
+  // True once Dispose, Shutdown or Abandon was called.
   bool IsDisposed() const;
 
   // How long a busy database is retried before the request fails.
@@ -60,20 +74,28 @@ class SQLDatabase final : public IDatabase {
  private:
   void WorkerLoop();
   void Serve(AsyncDatabaseRequest& request);
-  void Stop(bool drain);
+  // Runs the request's attempts; its error, or null when it succeeded.
+  std::exception_ptr Attempt(AsyncDatabaseRequest& request);
+  // What a failure says about the file: damaged, or open for reading only.
+  void Learn(const std::exception_ptr& error);
+  void Stop(bool abandon);
 
   const std::string dbPath;
   const std::string databaseName;
   std::string workThreadName;
+  const std::shared_ptr<SaveHealth> saveHealth;
   // Used only by the worker once it runs; it closes the connection itself.
   std::unique_ptr<SqliteConnection> connection;
   std::vector<std::type_index> createdTables;
+  // Worker only: why writes are refused (the file is damaged), and whether to open it again.
+  std::optional<std::string> damage;
+  bool reopen = false;
   std::atomic<std::chrono::milliseconds::rep> busyGiveUp{kDefaultBusyGiveUp.count()};
 
   mutable std::mutex queueMutex;
   std::condition_variable waitHandle;
   std::deque<std::shared_ptr<AsyncDatabaseRequest>> asyncDatabaseRequests;
-  bool isDisposed = false;
+  bool abandoned = false;
   bool draining = false;
   bool closed = false;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +12,15 @@
 #include <vector>
 
 #include "engine/log_capture.h"
+#include "storage/credits_dao.h"
+#include "storage/credits_persistence_manager.h"
 #include "storage/crash_report_log.h"
 #include "storage/database_exception.h"
+#include "storage/database_provider.h"
 #include "storage/database_test_support.h"
 #include "storage/database_tools.h"
+#include "storage/persistent_data.h"
+#include "storage/save_health.h"
 #include "storage/request_bodies.h"
 #include "storage/sqlite_connection.h"
 #include "storage/sqlite_error.h"
@@ -35,19 +42,36 @@ struct ItemRow {
 };
 }  // namespace v1
 
-// The same table after the row class gained two properties.
+// The same table after the row class gained two properties, each declared so that the rows
+// written before them (NULL in the new columns) still read.
 namespace v2 {
 struct ItemRow {
   std::string Id;
   int Count = 0;
   std::string Label = "unnamed";
-  engine::DateTime Seen;
+  std::optional<engine::DateTime> Seen;
   static constexpr auto Columns() {
     return Table(PrimaryKey("Id", &ItemRow::Id), Column("Count", &ItemRow::Count),
-                 Column("Label", &ItemRow::Label), Column("Seen", &ItemRow::Seen));
+                 ColumnDefaultOnNull("Label", &ItemRow::Label), Column("Seen", &ItemRow::Seen));
   }
 };
 }  // namespace v2
+
+// A later property with no safe reading of NULL: the rows written before it cannot be read.
+namespace v3 {
+struct ItemRow {
+  std::string Id;
+  int Count = 0;
+  std::string Label = "unnamed";
+  std::optional<engine::DateTime> Seen;
+  engine::DateTime Expires;
+  static constexpr auto Columns() {
+    return Table(PrimaryKey("Id", &ItemRow::Id), Column("Count", &ItemRow::Count),
+                 ColumnDefaultOnNull("Label", &ItemRow::Label), Column("Seen", &ItemRow::Seen),
+                 Column("Expires", &ItemRow::Expires));
+  }
+};
+}  // namespace v3
 
 using v2::ItemRow;
 
@@ -178,7 +202,7 @@ TEST_F(SQLDatabaseTest, DateTimeKeepsWholeSecondsInUtc) {
   const auto read = Await(db->GetObjectOrDefault<ItemRow>("Id", "t"));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Seen, engine::DateTime(2024, 3, 9, 13, 5, 7, engine::DateTimeKind::Utc));
-  EXPECT_EQ(read->Seen.Kind(), engine::DateTimeKind::Utc);
+  EXPECT_EQ(read->Seen.value().Kind(), engine::DateTimeKind::Utc);
   const auto text = Await(db->ReadQuery<ItemRow>("select Id, Seen as Label from ItemRow", "{0}"));
   EXPECT_EQ(text.at(0).Label, "2024-03-09 13:05:07");
 }
@@ -193,9 +217,24 @@ TEST_F(SQLDatabaseTest, ANewPropertyBecomesAColumnAndOldRowsReadItsDefault) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Count, 3);
   EXPECT_EQ(rows[0].Label, "unnamed");
-  EXPECT_EQ(rows[0].Seen, engine::DateTime());
+  EXPECT_EQ(rows[0].Seen, std::nullopt);
   Await(db->InsertData(Item("new", 4, "fresh")));
   EXPECT_EQ(Await(db->GetObjectOrDefault<ItemRow>("Label", "fresh"))->Id, "new");
+
+  // A column added without a safe NULL: the older rows are skipped, each with its id, and rows
+  // written by the newer version read.
+  engine::LogCapture log;
+  v3::ItemRow current;
+  current.Id = "current";
+  current.Expires = engine::DateTime(2030, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc);
+  Await(db->InsertData(current));
+  const auto newer = Await(db->GetTable<v3::ItemRow>());
+  ASSERT_EQ(newer.size(), 1u);
+  EXPECT_EQ(newer[0].Id, "current");
+  for (const char* id : {"old", "new"})
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Database: the ItemRow row \"") + id +
+                                                         "\" cannot be read and was skipped: Expires is NULL"))
+        << id;
 }
 
 // Tables whose definition (made before the row class got to it) refuses what is written.
@@ -302,9 +341,10 @@ class ForeignReader {
   SqliteConnection connection_;
 };
 
-TEST_F(SQLDatabaseTest, BusyWriteIsRolledBackAndRetriedWhileHoldingTheProcessWideLock) {
+TEST_F(SQLDatabaseTest, ABusyWriteIsRolledBackAndRetriedWhileTheOtherDatabasesGoOn) {
   auto db = Open("Game");
   auto other = Open("Other");
+  db->SetBusyGiveUpTime(std::chrono::hours(1));  // retried until the reader lets go
   Await(db->InsertData(std::vector<ItemRow>{}));  // the file and table exist
 
   ForeignReader reader(env.File("Game.db"));
@@ -323,16 +363,17 @@ TEST_F(SQLDatabaseTest, BusyWriteIsRolledBackAndRetriedWhileHoldingTheProcessWid
       }));
   ASSERT_TRUE(RunFramesUntil([&] { return attempts >= 2; }));
 
-  // Another file, but every request of the process waits for the one being retried.
-  auto elsewhere = other->InsertData(Item("x", 1));
-  RunFramesUntil([] { return false; }, 100);
+  // Another file is served while this one backs off, and this one is still retrying after it.
+  Await(other->InsertData(Item("x", 1)));
+  Await(other->GetTable<ItemRow>());
+  const int attemptsMeanwhile = attempts;
+  ASSERT_TRUE(RunFramesUntil([&] { return attempts > attemptsMeanwhile; }));
   EXPECT_FALSE(done.Task().IsCompleted());
-  EXPECT_FALSE(elsewhere.IsCompleted());
 
   reader.Release();
   Await(done.Task());
-  Await(elsewhere);
   EXPECT_EQ(Await(db->GetTable<ItemRow>()).size(), 2u);
+  EXPECT_EQ(Await(other->GetTable<ItemRow>()).size(), 1u);
 }
 
 TEST_F(SQLDatabaseTest, AWriteBusyPastTheGiveUpTimeFailsWithTheBusyErrorAndKeepsNothing) {
@@ -371,7 +412,51 @@ TEST_F(SQLDatabaseTest, QuittingDrainsTheQueueIntoTheFile) {
   }
 }
 
-TEST_F(SQLDatabaseTest, DisposeFailsQueuedRequestsAndLetsTheRunningOneFinish) {
+// Holds the worker of `db` in a request until Release(), so that what is queued behind it is
+// still queued when the test acts.
+class HeldWorker {
+ public:
+  explicit HeldWorker(SQLDatabase& db) {
+    db.EnqueueRequest(std::make_shared<AsyncDatabaseRequest>(
+        [this](DatabaseSession&, bool, std::any&) {
+          running = true;
+          while (!released) std::this_thread::yield();
+          return true;
+        },
+        std::nullopt));
+    while (!running) std::this_thread::yield();
+  }
+  void Release() { released = true; }
+
+ private:
+  std::atomic<bool> running{false};
+  std::atomic<bool> released{false};
+};
+
+TEST_F(SQLDatabaseTest, ReleasingADatabaseServesItsQueuedWritesFirst) {
+  for (const bool explicitly : {true, false}) {
+    SCOPED_TRACE(explicitly ? "Dispose" : "the last owner lets go");
+    const std::string name = explicitly ? "Disposed" : "Released";
+    auto db = Open(name);
+    HeldWorker held(*db);
+    std::vector<engine::Task<void>> writes;
+    for (int i = 0; i < 20; ++i) writes.push_back(db->InsertData(Item("row" + std::to_string(10 + i), i)));
+    if (explicitly) {
+      std::thread disposer([&] { db->Dispose(); });
+      while (!db->IsDisposed()) std::this_thread::yield();
+      held.Release();
+      disposer.join();
+      EXPECT_FALSE(db->IsOpen());
+    } else {
+      held.Release();
+    }
+    db.reset();
+    EXPECT_EQ(RowsInFile(env.File(name + ".db"), "ItemRow").size(), 20u);
+    for (auto& write : writes) EXPECT_EQ(ErrorOf(write), "");
+  }
+}
+
+TEST_F(SQLDatabaseTest, AbandonFailsQueuedRequestsAndLetsTheRunningOneFinish) {
   auto db = Open();
   std::atomic<bool> release{false};
   std::atomic<bool> running{false};
@@ -392,17 +477,79 @@ TEST_F(SQLDatabaseTest, DisposeFailsQueuedRequestsAndLetsTheRunningOneFinish) {
   auto queuedRead = db->GetTable<ItemRow>();
   while (!running) std::this_thread::yield();
 
-  std::thread disposer([&] { db->Dispose(); });
+  std::thread abandoner([&] { db->Abandon(); });
   while (!db->IsDisposed()) std::this_thread::yield();
   release = true;
-  disposer.join();
+  abandoner.join();
 
   EXPECT_FALSE(db->IsOpen());
-  const std::string dropped = "Database Game was disposed before the request ran";
+  const std::string dropped = "Database Game was abandoned before the request ran";
   EXPECT_EQ(ErrorOf(queuedWrite), dropped);
   EXPECT_EQ(ErrorOf(queuedRead), dropped);
   Await(heldDone.Task());
   EXPECT_EQ(RowsInFile(env.File("Game.db"), "ItemRow"), (std::vector<std::pair<std::string, std::int64_t>>{{"held", 1}}));
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FixedCredits final : public ICreditsConfigProvider {
+ public:
+  const CreditConfig& GetCreditsConfig() override { return config; }
+  CreditConfig config{0, {{"SC", 10}}};
+};
+
+TEST_F(SQLDatabaseTest, ADamagedFileFailsTheWalletLoadAndIsNeverWrittenOver) {
+  const std::string path = env.File("GameDatabase.db");
+  std::int64_t page = 0;
+  std::int64_t pageSize = 0;
+  {
+    SqliteConnection setup(path);
+    TableMapper<PersistentData::PersistentDataDAO>::CreateTable(setup);
+    TableMapper<PersistentData::PersistentDataDAO>::Insert(setup, {{"Tutorial", "1"}});
+    TableMapper<CreditsDAO>::CreateTable(setup);
+    TableMapper<CreditsDAO>::Insert(setup, {{"SC", 123456}, {"HC", 40}});
+    auto root = setup.Prepare("select rootpage from sqlite_master where name = 'CreditsDAO'");
+    ASSERT_TRUE(root.Step());
+    page = root.ColumnInt64(0);
+    auto size = setup.Prepare("pragma page_size");
+    ASSERT_TRUE(size.Step());
+    pageSize = size.ColumnInt64(0);
+  }
+  {
+    // The wallet's page turns to noise.
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((page - 1) * pageSize);
+    const std::string junk(static_cast<std::size_t>(pageSize), '\xA5');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  const std::string before = FileBytes(path);
+
+  engine::LogCapture log;
+  auto health = std::make_shared<SaveHealth>();
+  auto provider = DatabaseProvider::Create("GameDatabase", path, DataMigrationOptions::Ignore, false, health);
+  auto wallet = std::make_shared<Persistence::CreditsPersistenceManager>(provider->GetDatabase(false),
+                                                                        std::make_shared<FixedCredits>());
+  EXPECT_EQ(ErrorOf(wallet->Init()), "database disk image is malformed");
+  // What quitting would save: the wallet refuses to write the starting balances over the file.
+  wallet->OnApplicationQuit();
+
+  // Another table still reads, but its write is refused and reported.
+  auto store = Await(PersistentData::Create(provider));
+  EXPECT_EQ(store->GetValue("Tutorial", 0), 1);
+  store->SetValue("Tutorial", 2);
+  ASSERT_TRUE(RunFramesUntil([&] { return store->HasUnsavedValues() && health->IsFailing(); }));
+  EXPECT_EQ(health->LastReason(),
+            "The database GameDatabase is damaged (database disk image is malformed); nothing more is written to "
+            "it, so the file stays as it is");
+
+  // Nor does a read make the table it needs.
+  EXPECT_EQ(ErrorOf(provider->GetDatabase(false)->GetTable<ItemRow>()), "attempt to write a readonly database");
+
+  std::dynamic_pointer_cast<SQLDatabase>(provider->GetDatabase(false))->Shutdown();
+  EXPECT_TRUE(FileBytes(path) == before) << "the damaged file was written to";
 }
 
 TEST_F(SQLDatabaseTest, EveryOpenedDatabaseIsListed) {

@@ -6,7 +6,7 @@
 
 namespace KorvixGames::Database {
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, int busyTimeoutMs) {
   const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -15,7 +15,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     throw SqliteError(rc, message);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
 }
 
 SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }

@@ -11,13 +11,15 @@ struct sqlite3;
 namespace KorvixGames::Database {
 
 // An open SQLite connection: read-write, the file created when missing, and a lock held by
-// another connection waited for up to the busy time-out before SQLite reports "busy".
+// another connection waited for up to the busy time-out (0: not at all) before SQLite reports
+// "busy".
 class SqliteConnection {
  public:
   static constexpr int kBusyTimeoutMs = 100;
 
-  // Throws SqliteError when the file cannot be opened or created.
-  explicit SqliteConnection(const std::string& path);
+  // Throws SqliteError when the file cannot be opened or created. A file the process may not
+  // write is opened for reading only; writes then fail with SQLITE_READONLY.
+  explicit SqliteConnection(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
   ~SqliteConnection();
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;

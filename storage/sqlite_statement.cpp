@@ -55,6 +55,21 @@ bool SqliteStatement::ColumnIsNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+StoredType SqliteStatement::ColumnType(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+      return StoredType::Integer;
+    case SQLITE_FLOAT:
+      return StoredType::Real;
+    case SQLITE_TEXT:
+      return StoredType::Text;
+    case SQLITE_BLOB:
+      return StoredType::Blob;
+    default:
+      return StoredType::Null;
+  }
+}
+
 std::int64_t SqliteStatement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }

@@ -11,6 +11,9 @@ struct sqlite3_stmt;
 
 namespace KorvixGames::Database {
 
+// SQLite's storage class of one result cell.
+enum class StoredType { Integer, Real, Text, Blob, Null };
+
 // One prepared statement; finalised when destroyed. Errors throw SqliteError.
 class SqliteStatement {
  public:
@@ -28,6 +31,7 @@ class SqliteStatement {
   int ColumnCount() const;
   std::string_view ColumnName(int column) const;
   bool ColumnIsNull(int column) const;
+  StoredType ColumnType(int column) const;
   std::int64_t ColumnInt64(int column) const;
   double ColumnDouble(int column) const;
   std::string ColumnText(int column) const;

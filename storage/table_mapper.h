@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/log.h"
 #include "storage/row_schema.h"
 #include "storage/sql_value.h"
 #include "storage/sqlite_connection.h"
@@ -63,28 +66,29 @@ class TableMapper {
   }
 
   // Runs `sql` with the positional arguments and maps each result row to T by column name: a
-  // result column T lacks is ignored, a field without a result column (or with NULL) keeps its
-  // default.
+  // result column T lacks is ignored, a field without a result column keeps its default. A row
+  // that cannot be read whole (a NULL where its column allows none, a value its field cannot
+  // hold; see row_schema.h) is left out with an error line naming its key, so one bad row never
+  // costs the others.
   static std::vector<T> Query(SqliteConnection& connection, std::string_view sql,
                               const std::vector<SqlValue>& args) {
     SqliteStatement statement = connection.Prepare(sql);
     for (std::size_t i = 0; i < args.size(); ++i) statement.Bind(static_cast<int>(i) + 1, args[i]);
     const int count = statement.ColumnCount();
+    int keyColumn = -1;
+    Schema::WithKey([&](const auto& def) {
+      for (int column = 0; column < count && keyColumn < 0; ++column)
+        if (detail::SameIdentifier(def.name, statement.ColumnName(column))) keyColumn = column;
+    });
     std::vector<T> rows;
     while (statement.Step()) {
-      T& row = rows.emplace_back();
-      for (int column = 0; column < count; ++column) {
-        const std::string_view name = statement.ColumnName(column);
-        Schema::ForEachColumn([&](const auto& def) {
-          if (!detail::SameIdentifier(def.name, name)) return;
-          using Traits = ColumnTraits<typename std::decay_t<decltype(def)>::FieldType>;
-          if (statement.ColumnIsNull(column)) {
-            Traits::ReadNull(row.*def.member);
-          } else {
-            Traits::Read(statement, column, row.*def.member);
-          }
-        });
+      T row;
+      if (const std::optional<std::string> problem = ReadRow(statement, count, row)) {
+        engine::Log::Error("Database: " + DescribeRow(statement, keyColumn) + " cannot be read and was skipped: " +
+                           *problem);
+        continue;
       }
+      rows.push_back(std::move(row));
     }
     return rows;
   }
@@ -92,6 +96,39 @@ class TableMapper {
   static std::string Quote(std::string_view identifier) { return "\"" + std::string(identifier) + "\""; }
 
  private:
+  // Fills `row` from the current result row; what makes it unreadable, if anything.
+  static std::optional<std::string> ReadRow(const SqliteStatement& statement, int count, T& row) {
+    std::optional<std::string> problem;
+    for (int column = 0; column < count && !problem; ++column) {
+      const std::string_view name = statement.ColumnName(column);
+      Schema::ForEachColumn([&](const auto& def) {
+        using Def = std::decay_t<decltype(def)>;
+        if (problem || !detail::SameIdentifier(def.name, name)) return;
+        if (statement.ColumnIsNull(column)) {
+          if constexpr (Def::kNullable) {
+            (row.*def.member).reset();
+          } else if constexpr (!Def::kNullReadsDefault) {
+            problem = std::string(def.name) + " is NULL";
+          }
+          return;
+        }
+        try {
+          ColumnTraits<typename Def::FieldType>::Read(statement, column, row.*def.member);
+        } catch (const std::invalid_argument& error) {
+          problem = std::string(def.name) + ": " + error.what();
+        }
+      });
+    }
+    return problem;
+  }
+
+  static std::string DescribeRow(const SqliteStatement& statement, int keyColumn) {
+    const std::string table(Schema::kTableName);
+    if (keyColumn < 0) return "a " + table + " row";
+    if (statement.ColumnIsNull(keyColumn)) return "the " + table + " row with a NULL key";
+    return "the " + table + " row \"" + statement.ColumnText(keyColumn) + "\"";
+  }
+
   template <typename Def>
   static SqlValue ToSql(const T& row, const Def& def) {
     return ColumnTraits<typename Def::FieldType>::ToSql(row.*def.member);

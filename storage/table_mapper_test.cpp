@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log_capture.h"
 #include "storage/sqlite_error.h"
 
 namespace KorvixGames::Database {
@@ -28,7 +29,7 @@ struct Holder {
     static constexpr auto Columns() {
       return Table(PrimaryKey("Id", &ClockRow::Id), Column("Start", &ClockRow::Start),
                    Column("Seconds", &ClockRow::Seconds), Column("Scale", &ClockRow::Scale),
-                   Column("Running", &ClockRow::Running), Column("Count", &ClockRow::Count),
+                   Column("Running", &ClockRow::Running), ColumnDefaultOnNull("Count", &ClockRow::Count),
                    Column("State", &ClockRow::State), Column("Note", &ClockRow::Note));
     }
   };
@@ -117,10 +118,25 @@ TEST(TableMapper, EveryFieldTypeRoundTrips) {
   EXPECT_EQ(stored.ColumnText(1), "2031-12-31 23:59:58");
 }
 
-TEST(TableMapper, NullAndMissingColumnsKeepFieldDefaults) {
+std::string Lines(const engine::LogCapture& log) {
+  std::string text;
+  for (const auto& entry : log.Entries()) text += entry.message + "\n";
+  return text;
+}
+
+// A complete row, as the game writes it.
+void InsertGood(SqliteConnection& connection, const std::string& id) {
+  ClockRow row;
+  row.Id = id;
+  row.Start = engine::DateTime(2030, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc);
+  Mapper::Insert(connection, {row});
+}
+
+TEST(TableMapper, MissingResultColumnsKeepDefaultsAndNullReadsAsItsColumnAllows) {
   SqliteConnection connection(":memory:");
   Mapper::CreateTable(connection);
-  connection.Execute("insert into ClockRow(Id, Count, Note) values ('n', null, null)");
+  InsertGood(connection, "n");
+  connection.Execute("update ClockRow set Count = null, Note = null");
 
   // Only two columns selected, one of them named like no field: both leave the rest alone.
   auto partial = Mapper::Query(connection, "select Id, 5 as Unknown from ClockRow", {});
@@ -129,10 +145,63 @@ TEST(TableMapper, NullAndMissingColumnsKeepFieldDefaults) {
   EXPECT_EQ(partial[0].Count, 7);
   EXPECT_EQ(partial[0].Scale, 1.0f);
 
+  // Count declares its default safe for NULL; Note is optional.
   auto full = Mapper::SelectAll(connection);
   ASSERT_EQ(full.size(), 1u);
   EXPECT_EQ(full[0].Count, 7);
   EXPECT_FALSE(full[0].Note.has_value());
+}
+
+TEST(TableMapper, ARowThatCannotBeReadWholeIsSkippedWithAnErrorNamingItsKey) {
+  struct Case {
+    const char* assignment;  // applied to the row "bad"
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Start = null", "Start is NULL"},
+      {"Start = 'yesterday'",
+       "Start: DateTime: \"yesterday\" is not a date-time of the form yyyy-MM-dd HH:mm:ss"},
+      {"Start = 20300102", "Start: DateTime: \"20300102\" is not a date-time"},
+      {"Seconds = null", "Seconds is NULL"},
+      {"Running = null", "Running is NULL"},
+      {"State = null", "State is NULL"},
+      {"Seconds = 'lots'", "Seconds: holds text, not a number"},
+      {"Seconds = 9e999", "Seconds: Infinity is not a finite number in range"},
+      {"Scale = 1e300", "Scale: 1E+300 is not a finite number in range"},
+      {"Count = 'seven'", "Count: holds text, not a whole number"},
+      {"Count = 2.5", "Count: 2.5 is not a whole number in range"},
+      {"Count = 5000000000", "Count: 5000000000 is out of range"},
+      {"Count = x'00'", "Count: holds a blob, not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assignment);
+    SqliteConnection connection(":memory:");
+    Mapper::CreateTable(connection);
+    InsertGood(connection, "before");
+    InsertGood(connection, "bad");
+    InsertGood(connection, "after");
+    connection.Execute(std::string("update ClockRow set ") + c.assignment + " where Id = 'bad'");
+
+    engine::LogCapture log;
+    const auto rows = Mapper::Query(connection, "select * from ClockRow order by Id", {});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Id, "after");
+    EXPECT_EQ(rows[1].Id, "before");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             std::string("Database: the ClockRow row \"bad\" cannot be read and was skipped: ") +
+                                 c.problem))
+        << Lines(log);
+  }
+}
+
+TEST(TableMapper, ASkippedRowWithoutItsKeyInTheResultIsStillReported) {
+  SqliteConnection connection(":memory:");
+  Mapper::CreateTable(connection);
+  InsertGood(connection, "a");
+  connection.Execute("update ClockRow set Start = null");
+  engine::LogCapture log;
+  EXPECT_TRUE(Mapper::Query(connection, "select Start from ClockRow", {}).empty());
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Database: a ClockRow row cannot be read and was skipped: Start is NULL"));
 }
 
 TEST(TableMapper, AddsMissingColumnsToAnOlderTableAndKeepsItsOwn) {
@@ -145,18 +214,10 @@ TEST(TableMapper, AddsMissingColumnsToAnOlderTableAndKeepsItsOwn) {
   for (const auto& column : TableInfo(connection, "ClockRow")) names.push_back(column.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Id", "Seconds", "Legacy", "Start", "Scale", "Running", "Count",
                                              "State", "Note"}));
-  const auto rows = Mapper::SelectAll(connection);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].Seconds, 2.5);
-  EXPECT_EQ(rows[0].Count, 7);
-  EXPECT_EQ(rows[0].Start, engine::DateTime());
-}
-
-TEST(TableMapper, UnparsableDateTimeTextFailsTheRead) {
-  SqliteConnection connection(":memory:");
-  Mapper::CreateTable(connection);
-  connection.Execute("insert into ClockRow(Id, Start) values ('x', 'yesterday')");
-  EXPECT_THROW(Mapper::SelectAll(connection), std::invalid_argument);
+  // The added columns are NULL in the old row, and a NULL date-time has no safe default.
+  engine::LogCapture log;
+  EXPECT_TRUE(Mapper::SelectAll(connection).empty());
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Database: the ClockRow row \"old\" cannot be read and was skipped: Start is NULL"));
 }
 
 }  // namespace
