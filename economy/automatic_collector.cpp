@@ -19,9 +19,14 @@
 #include "overseers/i_overseer_service.h"
 #include "overseers/overseer_info.h"
 
+// The game namespaces this file names most, by their short names (docs/architecture.md).
+namespace Overseers = Plumvale2::OverseerService;
+namespace OffGameTimer = Plumvale2::OffGameTimer;
+namespace Timer = Plumvale2::Timer;
+
 namespace GameEconomy {
 
-using Plumvale2::OverseerService::OverseerInfo;
+using Overseers::OverseerInfo;
 
 namespace {
 
@@ -45,20 +50,20 @@ std::optional<float> FruitDelay(const OverseerInfo& overseer) {
 }  // namespace
 
 AutomaticCollector::AutomaticCollector()
-    : AutomaticCollector(ServiceLocator::GameServices::GetService<Plumvale2::Timer::ITimerSystem>(),
-                         ServiceLocator::GameServices::GetService<Plumvale2::OverseerService::IOverseerService>(),
-                         ServiceLocator::GameServices::GetService<Plumvale2::OffGameTimer::IGameStateOnClosing>(),
+    : AutomaticCollector(ServiceLocator::GameServices::RequireShared<Timer::ITimerSystem>(),
+                         ServiceLocator::GameServices::GetService<Overseers::IOverseerService>(),
+                         ServiceLocator::GameServices::GetService<OffGameTimer::IGameStateOnClosing>(),
                          &LookUpEconomy) {}
 
-AutomaticCollector::AutomaticCollector(std::shared_ptr<Plumvale2::Timer::ITimerSystem> timerSystem,
-                                       std::shared_ptr<Plumvale2::OverseerService::IOverseerService> overseerService,
-                                       std::shared_ptr<Plumvale2::OffGameTimer::IGameStateOnClosing> gameStateOnClosing,
+AutomaticCollector::AutomaticCollector(std::shared_ptr<Timer::ITimerSystem> timerSystem,
+                                       std::shared_ptr<Overseers::IOverseerService> overseerService,
+                                       std::shared_ptr<OffGameTimer::IGameStateOnClosing> gameStateOnClosing,
                                        EconomyLookup economy)
     : timerSystem(std::move(timerSystem)),
       overseerService(std::move(overseerService)),
       gameStateOnClosing(std::move(gameStateOnClosing)),
       economyLookup(std::move(economy)) {
-  if (!this->timerSystem) throw std::logic_error("AutomaticCollector: no ITimerSystem is registered");
+  if (!this->timerSystem) throw std::invalid_argument("AutomaticCollector: the timer system can not be null");
   if (!this->overseerService) return;
   if (const auto allocation = this->overseerService->OverseerTreeAllocation()) {
     equipped = allocation->OnEquippedOverseerInTreeRank().Add(this, &AutomaticCollector::OverseerChangedListener);
@@ -168,7 +173,7 @@ void AutomaticCollector::CollectFruits(int tierIndex) {
 }
 
 float AutomaticCollector::RemainingFruitFraction(int tierIndex) {
-  std::shared_ptr<Plumvale2::Timer::TimerEntry> entry = timerSystem->GetTimerEntry(FruitTimerId(tierIndex));
+  std::shared_ptr<Timer::TimerEntry> entry = timerSystem->GetTimerEntry(FruitTimerId(tierIndex));
   if (!entry) {
     const auto kept = lastTimerEntryPerTier.find(tierIndex);
     if (kept != lastTimerEntryPerTier.end()) entry = kept->second;

@@ -45,7 +45,7 @@ class AutomaticCollector final : public IAutomaticCollector {
   // IGameStateOnClosing (used when present); the economy under IGameEconomyController at each use.
   AutomaticCollector();
   // Subscribes to the overseers' equip, unequip and level-up events; an empty lookup means no
-  // economy (nothing is collected).
+  // economy (nothing is collected). std::invalid_argument without a timer system.
   AutomaticCollector(std::shared_ptr<Plumvale2::Timer::ITimerSystem> timerSystem,
                      std::shared_ptr<Plumvale2::OverseerService::IOverseerService> overseerService,
                      std::shared_ptr<Plumvale2::OffGameTimer::IGameStateOnClosing> gameStateOnClosing,

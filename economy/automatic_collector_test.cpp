@@ -29,22 +29,27 @@
 #include "overseers/overseer_tree_allocation.h"
 #include "storage/persistent_data.h"
 
+// The game namespaces this file names most, by their short names (docs/architecture.md).
+namespace Overseers = Plumvale2::OverseerService;
+namespace Tree = Plumvale2::Tree;
+namespace OffGameTimer = Plumvale2::OffGameTimer;
+
 namespace GameEconomy {
 namespace {
 
-using Plumvale2::OverseerService::IOverseerCollection;
-using Plumvale2::OverseerService::IOverseerLevelUpService;
-using Plumvale2::OverseerService::IOverseerTreeAllocation;
-using Plumvale2::OverseerService::OverseerConfig;
-using Plumvale2::OverseerService::OverseerDAO;
-using Plumvale2::OverseerService::OverseerInfo;
-using Plumvale2::OverseerService::OverseerTreeAllocation;
-using Plumvale2::OverseerService::OverseerLevelUp::OverseerLevelData;
-using Plumvale2::OverseerService::OverseerLevelUp::OverseersProgressionConfig;
-using Plumvale2::Tree::Branch;
-using Plumvale2::Tree::FruitsProducer;
-using Plumvale2::Tree::test_support::EconomyTestWorld;
-using Plumvale2::Tree::test_support::MakeBranchConfig;
+using Overseers::IOverseerCollection;
+using Overseers::IOverseerLevelUpService;
+using Overseers::IOverseerTreeAllocation;
+using Overseers::OverseerConfig;
+using Overseers::OverseerDAO;
+using Overseers::OverseerInfo;
+using Overseers::OverseerTreeAllocation;
+using Overseers::OverseerLevelUp::OverseerLevelData;
+using Overseers::OverseerLevelUp::OverseersProgressionConfig;
+using Tree::Branch;
+using Tree::FruitsProducer;
+using Tree::test_support::EconomyTestWorld;
+using Tree::test_support::MakeBranchConfig;
 
 // ---- Overseers: the real tier allocation over a collection and a level-up of the test's own.
 
@@ -81,13 +86,13 @@ class FakeLevelUp final : public IOverseerLevelUpService {
   LeveledUpEvent leveledUp;
 };
 
-class FakeOverseerService final : public Plumvale2::OverseerService::IOverseerService {
+class FakeOverseerService final : public Overseers::IOverseerService {
  public:
   UnlockedEvent& OnOverseerUnlocked() override { return unlocked; }
   std::shared_ptr<IOverseerCollection> OverseerCollection() const override { return collection; }
   std::shared_ptr<IOverseerTreeAllocation> OverseerTreeAllocation() const override { return allocation; }
   std::shared_ptr<IOverseerLevelUpService> OverseerLevelUpService() const override { return levelUp; }
-  std::shared_ptr<::Plumvale2::OverseerService::OverseerAnalytics> OverseerAnalytics() const override {
+  std::shared_ptr<Overseers::OverseerAnalytics> OverseerAnalytics() const override {
     return nullptr;
   }
   void AddOverseerToken(const std::string&, int) override {}
@@ -109,14 +114,14 @@ struct LevelValues {
 
 class FakeEconomy final : public IGameEconomyController {
  public:
-  explicit FakeEconomy(std::shared_ptr<Plumvale2::OffGameTimer::IGameStateOnClosing> record)
+  explicit FakeEconomy(std::shared_ptr<OffGameTimer::IGameStateOnClosing> record)
       : record(std::move(record)) {}
 
   TierList GetActiveTiers() const override {
     TierList list;
     for (std::size_t i = 0; i < tiers.size(); ++i)
-      list.push_back(std::make_shared<Plumvale2::Tree::TreeTier>(
-          Plumvale2::Tree::TierConfig{}, TierDRM{}, std::vector<Plumvale2::Tree::TierStage>{}, i == 0));
+      list.push_back(std::make_shared<Tree::TreeTier>(
+          Tree::TierConfig{}, TierDRM{}, std::vector<Tree::TierStage>{}, i == 0));
     return list;
   }
   BranchList GetTierActiveBranches(int tierIndex) const override {
@@ -138,7 +143,7 @@ class FakeEconomy final : public IGameEconomyController {
   void Reset() override {}
   double GetLastActiveBranchProfit() override { return 0; }
   double GetLastActiveBranchProfitPerTier(int) override { return 0; }
-  std::shared_ptr<Plumvale2::Tree::TreeTier> GetCurrentTier() const override { return nullptr; }
+  std::shared_ptr<Tree::TreeTier> GetCurrentTier() const override { return nullptr; }
   int GetCurrentTierIndex() const override { return static_cast<int>(tiers.size()) - 1; }
   void UpgradeTree() override {}
   int GetRankToUnlockNextBranch() const override { return 0; }
@@ -146,8 +151,8 @@ class FakeEconomy final : public IGameEconomyController {
   double GetTreeUpgradeCost() const override { return 0; }
   BranchList GetActiveBranches() const override { return {}; }
   bool HasActiveBranch() const override { return false; }
-  std::shared_ptr<Plumvale2::Tree::MotherTree> MotherTree() const override { return nullptr; }
-  void SetMotherTree(std::shared_ptr<Plumvale2::Tree::MotherTree>) override {}
+  std::shared_ptr<Tree::MotherTree> MotherTree() const override { return nullptr; }
+  void SetMotherTree(std::shared_ptr<Tree::MotherTree>) override {}
   engine::Event<>& OnUpgradeTree() override { return noArgs; }
   std::function<void()>& OnUpgradeTreeFinished() override { return finished; }
   engine::Event<double>& OnChangeCashValue() override { return cash; }
@@ -166,12 +171,12 @@ class FakeEconomy final : public IGameEconomyController {
   void ProcessBirdSoftCurrencyReward(int, int) override {}
   void ProcessBirdHardCurrencyReward(double) override {}
   void SendUpgradesAnalytics() override {}
-  const Plumvale2::OffGameTimer::IPowerRainStateSource* PowerRainStateSource() const override { return nullptr; }
+  const OffGameTimer::IPowerRainStateSource* PowerRainStateSource() const override { return nullptr; }
 
   std::vector<BranchList> tiers;
   std::map<std::string, int> branchTiers;
   std::map<std::string, double> wallet;
-  std::shared_ptr<Plumvale2::OffGameTimer::IGameStateOnClosing> record;
+  std::shared_ptr<OffGameTimer::IGameStateOnClosing> record;
 
  private:
   engine::Event<> noArgs;
@@ -208,10 +213,10 @@ class AutomaticCollectorTest : public testing::Test {
     for (const auto& [id, setup] : overseerSetups) AddToCollection(id, setup);
     overseers->allocation =
         std::make_shared<OverseerTreeAllocation>(overseers->collection, nullptr, store, std::move(equipped));
-    ServiceLocator::GameServices::RegisterService<Plumvale2::OverseerService::IOverseerService>(overseers);
+    ServiceLocator::GameServices::RegisterService<Overseers::IOverseerService>(overseers);
     collector = std::make_shared<AutomaticCollector>();
     economy = std::make_shared<FakeEconomy>(
-        ServiceLocator::GameServices::GetService<Plumvale2::OffGameTimer::IGameStateOnClosing>());
+        ServiceLocator::GameServices::GetService<OffGameTimer::IGameStateOnClosing>());
     ServiceLocator::GameServices::RegisterService<IGameEconomyController>(economy);
   }
 
@@ -248,10 +253,10 @@ class AutomaticCollectorTest : public testing::Test {
   std::shared_ptr<Branch> AddBranch(const BranchSetup& setup) {
     // The milestone opens the whole fruit capacity; the base profit makes up for its doubling.
     const int milestone = setup.fruitCapacity - 1;
-    auto config = std::const_pointer_cast<Plumvale2::Tree::BranchConfig>(MakeBranchConfig(
+    auto config = std::const_pointer_cast<Tree::BranchConfig>(MakeBranchConfig(
         setup.name, setup.cycle, setup.profit / std::ldexp(1.0, milestone), setup.fruitTime, setup.fruitCapacity));
     if (!setup.fruitId.empty()) {
-      auto fruit = std::make_shared<Plumvale2::Tree::BranchProductConfig>(*config->ProductConfig);
+      auto fruit = std::make_shared<Tree::BranchProductConfig>(*config->ProductConfig);
       fruit->ProductId = setup.fruitId;
       config->ProductConfig = fruit;
     }
@@ -271,7 +276,7 @@ class AutomaticCollectorTest : public testing::Test {
         [wallet = &economy->wallet](const std::string& fruitId, int amount) { (*wallet)[fruitId] += amount; });
     const BranchDRM row{setup.name, true, static_cast<float>(setup.cycle), milestone, 1, setup.stock};
     auto branch = std::make_shared<Branch>(config, row, std::vector<int>{100, 200}, producer,
-                                           std::vector<std::shared_ptr<Plumvale2::Tree::IBranchBonusProvider>>{});
+                                           std::vector<std::shared_ptr<Tree::IBranchBonusProvider>>{});
     economy->tiers[static_cast<std::size_t>(setup.tier)].push_back(branch);
     return branch;
   }
@@ -569,7 +574,7 @@ TEST_F(AutomaticCollectorTest, TheWelcomeBackTotalsHoldTheOfflineGainsOnly) {
 // A relaunch on the same files: the session-end record written at the quit, the fruit clock
 // and the rows stored in the last session, and the equipped overseer restored.
 TEST_F(AutomaticCollectorTest, OfflineGainsAreCollectedAfterARelaunch) {
-  auto record = std::make_shared<Plumvale2::OffGameTimer::GameStateOnClosing>(store, world.relay, nullptr, nullptr);
+  auto record = std::make_shared<OffGameTimer::GameStateOnClosing>(store, world.relay, nullptr, nullptr);
   AddOverseer("Keeper", true, true, {{0.5, 10}});
   Allocation().EquipOverseer("Keeper", 0);
   const auto apple = AddBranch({.name = "Apple", .tier = 0, .fruitTime = 20, .fruitCapacity = 3});
@@ -583,8 +588,8 @@ TEST_F(AutomaticCollectorTest, OfflineGainsAreCollectedAfterARelaunch) {
   record.reset();
   world.harness.AdvanceWallClock(engine::TimeSpan::FromSeconds(100));
   store = world.harness.Await(KorvixGames::PersistentData::Create(world.provider));
-  record = std::make_shared<Plumvale2::OffGameTimer::GameStateOnClosing>(store, world.relay, nullptr, nullptr);
-  ServiceLocator::GameServices::RegisterService<Plumvale2::OffGameTimer::IGameStateOnClosing>(record);
+  record = std::make_shared<OffGameTimer::GameStateOnClosing>(store, world.relay, nullptr, nullptr);
+  ServiceLocator::GameServices::RegisterService<OffGameTimer::IGameStateOnClosing>(record);
   ASSERT_TRUE(record->HasSessionEndState());
   OpenSession({{0, "Keeper"}});
 

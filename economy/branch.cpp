@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 #include "economy/i_game_state_on_closing.h"
-#include "economy/upgrades_utils.h"
 #include "engine/log.h"
 #include "engine/utc_clock.h"
 #include "foundation/game_services.h"
@@ -16,13 +14,11 @@
 
 namespace Plumvale2::Tree {
 
-using Utils::UpgradesUtils;
-
 Branch::Branch(std::shared_ptr<const Plumvale2::Tree::BranchConfig> branchConfig, const ::GameEconomy::BranchDRM& row,
                std::vector<int> milestones, std::shared_ptr<IProduceable> fruitsProducer,
                std::vector<std::shared_ptr<IBranchBonusProvider>> multiplierProviders)
-    : BranchConfig(std::move(branchConfig)),
-      milestones(std::move(milestones)),
+    : UpgradableItem(row.UpgradeLevel, row.MilesToneLevel, std::move(milestones)),
+      BranchConfig(std::move(branchConfig)),
       fruitsProducer(std::move(fruitsProducer)),
       multiplierProviders(std::move(multiplierProviders)) {
   if (!BranchConfig) throw std::invalid_argument("Branch: the branch config can not be null");
@@ -35,12 +31,9 @@ Branch::Branch(std::shared_ptr<const Plumvale2::Tree::BranchConfig> branchConfig
   timeRate = std::isfinite(row.TimeRate) && row.TimeRate >= kMinimumTimeRate
                  ? row.TimeRate
                  : static_cast<float>(BranchConfig->TimeRate);
-  milestoneLevel = std::max(row.MilesToneLevel, 0);
-  upgradeLevel = std::max(row.UpgradeLevel, 0);
   producedProfit = std::isfinite(row.ProducedProfit) && row.ProducedProfit > 0 ? row.ProducedProfit : 0;
 
-  timerSystem = ServiceLocator::GameServices::GetService<Timer::ITimerSystem>();
-  if (!timerSystem) throw std::logic_error("Branch: no ITimerSystem is registered");
+  timerSystem = ServiceLocator::GameServices::RequireShared<Timer::ITimerSystem>();
   branchClockId = BranchConfig->Name + kClockSuffix;
 
   CalculateOfflineProduction();
@@ -161,42 +154,11 @@ void Branch::DuplicateOfflineProfit() {
   if (auto* statusBar = branchProductStatusUi.Get()) statusBar->UpdateTotalProfitStatus(producedProfit);
 }
 
-double Branch::GetUpgradeCost() {
-  return UpgradesUtils::GetUpgradeCost(BranchConfig->UpgradeCoefficient, upgradeLevel, BranchConfig->BaseCost);
-}
-
-double Branch::GetUpgradeCostForN(int n) {
-  return UpgradesUtils::GetUpgradeCostMultiple(BranchConfig->UpgradeCoefficient, upgradeLevel, BranchConfig->BaseCost,
-                                               n);
-}
-
-double Branch::GetMaxUpgradeCost(double money) {
-  return UpgradesUtils::GetMaxUpgradeCost(money, BranchConfig->UpgradeCoefficient, upgradeLevel,
-                                          BranchConfig->BaseCost);
-}
-
-int Branch::CalculateMaxUpgrades(double money) {
-  return UpgradesUtils::CalculateMaxUpgrades(money, BranchConfig->UpgradeCoefficient, upgradeLevel,
-                                             BranchConfig->BaseCost);
-}
-
 void Branch::UpgradeItem(int n) {
   // No level bought: no activation, no milestone, no save.
   if (n < 1) return;
-  upgradeLevel = static_cast<int>(std::min<std::int64_t>(std::int64_t{upgradeLevel} + n, INT_MAX));
-  ProcessUpgrade();
-}
-
-void Branch::UpgradeTillMax(double money) {
-  UpgradeItem(UpgradesUtils::LevelsBoughtWith(money, BranchConfig->UpgradeCoefficient, upgradeLevel,
-                                              BranchConfig->BaseCost));
-}
-
-void Branch::ProcessUpgrade() {
   isActive = true;
-  const int reached = UpgradesUtils::LevelUpMilestone(milestones, upgradeLevel, milestoneLevel);
-  if (reached > milestoneLevel) {
-    milestoneLevel = reached;
+  if (AddLevels(n)) {
     if (soundPlayer) soundPlayer(kMilestoneSound);
     // The new fruit slot first, so whoever hears the milestone sees the new capacity.
     fruitsProducer->IncreaseProduction(milestoneLevel);

@@ -13,7 +13,7 @@
 #include "economy/i_branch_product_status_view.h"
 #include "economy/i_branch_view.h"
 #include "economy/i_produceable.h"
-#include "economy/i_upgradable.h"
+#include "economy/upgradable_item.h"
 #include "engine/date_time.h"
 #include "engine/event.h"
 #include "engine/handle.h"
@@ -38,7 +38,7 @@ namespace Plumvale2::Tree {
 // Keep it in a std::shared_ptr: the actions it hands to its view hold it weakly.
 // Main thread only.
 class Branch final : public IBranch,
-                     public ::GameEconomy::IUpgradable,
+                     public ::GameEconomy::UpgradableItem,
                      public std::enable_shared_from_this<Branch> {
  public:
   static constexpr const char* kClockSuffix = "_Clock";
@@ -78,27 +78,10 @@ class Branch final : public IBranch,
 
   // IUpgradable
   std::string Name() const override { return BranchConfig->Name; }
-  engine::EventView<>& OnMilestoneGained() override { return onMilestoneGained; }
-  int MilestoneLevel() const override { return milestoneLevel; }
-  int UpgradeLevel() const override { return upgradeLevel; }
-  engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> UpgradeBranchButton() const override {
-    return upgradeBranchButton;
-  }
-  void SetUpgradeBranchButton(engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> button) override {
-    upgradeBranchButton = button;
-  }
-  const std::vector<int>& Milestones() const override { return milestones; }
-  void SetMilestones(std::vector<int> value) override { milestones = std::move(value); }
-  double GetUpgradeCost() override;
-  double GetUpgradeCostForN(int n) override;
-  double GetMaxUpgradeCost(double money) override;
-  int CalculateMaxUpgrades(double money) override;
   // Raise the level by n (the caller has paid), activate the branch, check the milestone and
   // raise OnUpgradeBranch. A count below 1 grants nothing and raises nothing.
   void UpgradeItem(int n) override;
-  void UpgradeTillMax(double money) override;
   void ListenToUpgrades(double money) override;
-  engine::EventView<bool>& OnSetEnableNextUpgrade() override { return onSetEnableNextUpgrade; }
 
   // Raised after every upgrade (the economy saves the row).
   engine::OwnedEvent<Branch, Branch&> OnUpgradeBranch;
@@ -150,11 +133,11 @@ class Branch final : public IBranch,
   void SetSoundPlayer(SoundPlayer player) { soundPlayer = std::move(player); }
 
  private:
+  CostTerms Costs() const override { return {BranchConfig->UpgradeCoefficient, BranchConfig->BaseCost}; }
   void CalculateOfflineProduction();
   void Produce();
   void StopTimer();
   void StartTimer();
-  void ProcessUpgrade();
   void UpdateStatusBar();
   void UpdateOnProduceFruit(const std::shared_ptr<IBranchProduct>& fruit);
   void RemoveStatusBarSubscriptions();
@@ -162,17 +145,11 @@ class Branch final : public IBranch,
   bool isActive = false;
   float timeRate = 0;
   engine::Event<Branch&> onProcessBranchAction;
-  engine::Event<> onMilestoneGained;
-  int milestoneLevel = 0;
-  int upgradeLevel = 0;
   double producedProfit = 0;
   // Fraction of the current cycle already run, kept while the timer entry is stopped; -1 until
   // one has been kept.
   double cycleCompletionCache = -1;
   engine::Handle<IBranchView> visualBranch;
-  engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> upgradeBranchButton;
-  std::vector<int> milestones;
-  engine::Event<bool> onSetEnableNextUpgrade;
   engine::Handle<IBranchProductStatusView> branchProductStatusUi;
   std::shared_ptr<Timer::ITimerSystem> timerSystem;
   std::string branchClockId;

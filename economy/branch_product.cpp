@@ -23,8 +23,7 @@ BranchProduct::BranchProduct(std::shared_ptr<const BranchProductConfig> productC
                              std::shared_ptr<Timer::ITimerSystem> timers)
     : productConfig(std::move(productConfig)) {
   if (!this->productConfig) throw std::invalid_argument("BranchProduct: the fruit config can not be null");
-  if (!timers) timers = ServiceLocator::GameServices::GetService<Timer::ITimerSystem>();
-  if (!timers) throw std::logic_error("BranchProduct: no ITimerSystem is registered");
+  if (!timers) timers = ServiceLocator::GameServices::RequireShared<Timer::ITimerSystem>();
   timerSystem = timers;
   timerId = this->productConfig->ProductId + std::to_string(NextFruitNumber());
 }

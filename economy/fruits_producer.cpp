@@ -22,13 +22,12 @@ FruitsProducer::FruitsProducer(std::string branchName, std::shared_ptr<const Bra
       productionCapacity(row.ProductionCapacity),
       producedAmount(row.ProducedAmount),
       fruitConfig(std::move(fruitConfig)),
-      timerSystem(ServiceLocator::GameServices::GetService<Timer::ITimerSystem>()),
       maxProductionCapacity(maxProductionCapacity),
       branchName(std::move(branchName)),
       offlineCollector(std::move(offlineCollector)),
       random(&random) {
   if (!this->fruitConfig) throw std::invalid_argument("FruitsProducer: the fruit config can not be null");
-  if (!timerSystem) throw std::logic_error("FruitsProducer: no ITimerSystem is registered");
+  timerSystem = ServiceLocator::GameServices::RequireShared<Timer::ITimerSystem>();
   timeRate = this->fruitConfig->BaseTime;
   producerName = this->branchName + "_" + this->fruitConfig->ProductId;
 }

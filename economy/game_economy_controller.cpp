@@ -46,24 +46,21 @@
 #include "storage/i_credits.h"
 #include "storage/i_database.h"
 
+// The game namespaces this file names most, by their short names (docs/architecture.md).
+namespace Tree = Plumvale2::Tree;
+namespace OffGameTimer = Plumvale2::OffGameTimer;
+
 namespace GameEconomy {
 
 using Plumvale2::Audio::SoundNames;
 using Plumvale2::GameQuests::QuestConstants;
-using Plumvale2::Tree::Branch;
-using Plumvale2::Tree::TierStage;
-using Plumvale2::Tree::TreeTier;
-using Plumvale2::Tree::Trunk;
+using Tree::Branch;
+using Tree::TierStage;
+using Tree::TreeTier;
+using Tree::Trunk;
 using ServiceLocator::GameServices;
 
 namespace {
-
-template <typename T>
-std::shared_ptr<T> RequireService(const char* name) {
-  auto service = GameServices::GetService<T>();
-  if (!service) throw std::logic_error(std::string("GameEconomyController: no ") + name + " is registered");
-  return service;
-}
 
 template <typename Row>
 std::map<std::string, Row, std::less<>> ById(std::vector<Row> rows) {
@@ -93,32 +90,32 @@ GameEconomyController::~GameEconomyController() { Dispose(); }
 // ---- Loading ----
 
 engine::Task<void> GameEconomyController::Init() {
-  database = RequireService<KorvixGames::Database::IDatabase>("IDatabase");
-  credits = RequireService<KorvixGames::ICredits>("ICredits");
+  database = GameServices::RequireShared<KorvixGames::Database::IDatabase>();
+  credits = GameServices::RequireShared<KorvixGames::ICredits>();
   audioService = GameServices::GetService<KxAudioService::IAudioService>();
 
-  milestonesConfig = Plumvale2::Tree::MilestonesConfig::Load(BRANCH_MILESTONES_CONFIG_PATH);
-  moneyCollectorMilestonesConfig = Plumvale2::Tree::MilestonesConfig::Load(MONEY_COLLECTOR_MILESTONES_CONFIG_PATH);
+  milestonesConfig = Tree::MilestonesConfig::Load(BRANCH_MILESTONES_CONFIG_PATH);
+  moneyCollectorMilestonesConfig = Tree::MilestonesConfig::Load(MONEY_COLLECTOR_MILESTONES_CONFIG_PATH);
 
-  eventManager = RequireService<KXUnity::Events::IEventManager>("IEventManager");
+  eventManager = GameServices::RequireShared<KXUnity::Events::IEventManager>();
   branchesByName.clear();
   branchTiers.clear();
 
   economyAnalytics = std::make_shared<Analytics::EconomyAnalytics>(
-      RequireService<KorvixGames::IAnalytics>("IAnalytics"));
+      GameServices::RequireShared<KorvixGames::IAnalytics>());
   economyStatistics = std::make_shared<Analytics::EconomyStatistics>(
       [this] { return motherTree ? static_cast<int>(GetActiveTiers().size()) : 0; });
 
   powerRain = std::make_unique<Plumvale2::PowerRain::PowerRainController>();
-  powerRainStateSource = std::make_unique<Plumvale2::OffGameTimer::PowerRainStateSource>(*powerRain);
+  powerRainStateSource = std::make_unique<OffGameTimer::PowerRainStateSource>(*powerRain);
   subscriptions.push_back(powerRain->BonusTimerStarted.Add(this, &GameEconomyController::PowerRainBonusStarted));
   subscriptions.push_back(powerRain->BonusTimerEnded.Add(this, &GameEconomyController::PowerRainBonusEnded));
 
   // The fruit producers hand the overseers their offline share while the branches are built.
-  automaticCollector = RequireService<IAutomaticCollector>("IAutomaticCollector");
-  auto timerSystem = RequireService<Plumvale2::Timer::ITimerSystem>("ITimerSystem");
-  branchClockWriter = std::make_unique<Plumvale2::Tree::BranchClockWriter>(
-      application.Get(), Plumvale2::Tree::BranchClockWriter::InOneSave(std::move(timerSystem)));
+  automaticCollector = GameServices::RequireShared<IAutomaticCollector>();
+  auto timerSystem = GameServices::RequireShared<Plumvale2::Timer::ITimerSystem>();
+  branchClockWriter = std::make_unique<Tree::BranchClockWriter>(
+      application.Get(), Tree::BranchClockWriter::InOneSave(std::move(timerSystem)));
 
   co_await LoadTree();
 
@@ -150,7 +147,7 @@ engine::Task<void> GameEconomyController::Init() {
 }
 
 engine::Task<void> GameEconomyController::LoadTree() {
-  treeConfig = Plumvale2::Tree::TreeConfigsProvider().GetTreeConfig();
+  treeConfig = Tree::TreeConfigsProvider().GetTreeConfig();
 
   // Every read is awaited in turn; the rows come from the database's worker.
   loadedRows = std::make_unique<LoadedRows>();
@@ -172,7 +169,7 @@ engine::Task<void> GameEconomyController::LoadTree() {
   std::vector<std::shared_ptr<TreeTier>> tiers;
   for (int index = 0; index < static_cast<int>(treeConfig.Tiers.size()); ++index) tiers.push_back(LoadTier(index));
   loadedRows.reset();
-  motherTree = std::make_shared<Plumvale2::Tree::MotherTree>(treeRow, std::move(tiers));
+  motherTree = std::make_shared<Tree::MotherTree>(treeRow, std::move(tiers));
 }
 
 engine::Task<void> GameEconomyController::LoadMoneyCollector() {
@@ -214,7 +211,7 @@ std::shared_ptr<TreeTier> GameEconomyController::LoadTier(int tierIndex) {
     }
     auto trunks = LoadBranches(tierIndex, stageIndex);
     // A mirroring top asks for its tier's last active branch at every touch.
-    auto top = std::make_shared<Plumvale2::Tree::TopBranch>(
+    auto top = std::make_shared<Tree::TopBranch>(
         stageConfig.TreeTop, tierIndex, [this](int tier) { return GetLastActiveBranchProfitPerTier(tier); });
     top->OnProcessTopBranchAction.Add(this, &GameEconomyController::ProcessTopBranchAction);
     stages.emplace_back(stageRow.Id, std::move(trunks), std::move(top), stageRow.CurrentLevel, stageConfig.MaxLevel,
@@ -250,7 +247,7 @@ std::vector<Trunk> GameEconomyController::LoadBranches(int tierIndex, int stageI
   return trunks;
 }
 
-std::shared_ptr<Branch> GameEconomyController::CreateBranch(const Plumvale2::Tree::MotherBranchConfig& slot,
+std::shared_ptr<Branch> GameEconomyController::CreateBranch(const Tree::MotherBranchConfig& slot,
                                                             const BranchDRM& row, int stageIndex) {
   const auto& branchConfig = slot.BranchConfig;
   if (const auto existing = branchesByName.find(branchConfig->Name); existing != branchesByName.end()) {
@@ -261,9 +258,9 @@ std::shared_ptr<Branch> GameEconomyController::CreateBranch(const Plumvale2::Tre
   }
 
   auto producer = GetFruitsProducer(*branchConfig);
-  auto provider = std::make_shared<Plumvale2::Tree::OverseerBonusProvider>(branchTiers.at(branchConfig->Name));
+  auto provider = std::make_shared<Tree::OverseerBonusProvider>(branchTiers.at(branchConfig->Name));
   auto branch = std::make_shared<Branch>(branchConfig, row, milestonesConfig.MilestonesLevels, std::move(producer),
-                                         std::vector<std::shared_ptr<Plumvale2::Tree::IBranchBonusProvider>>{provider});
+                                         std::vector<std::shared_ptr<Tree::IBranchBonusProvider>>{provider});
   branch->SetBranchPrefab(slot.BranchPrefab, stageIndex);
   branch->SetBranchLevel(slot.BranchLevel, stageIndex);
   if (audioService) {
@@ -281,8 +278,8 @@ std::shared_ptr<Branch> GameEconomyController::CreateBranch(const Plumvale2::Tre
   return branch;
 }
 
-std::shared_ptr<Plumvale2::Tree::IProduceable> GameEconomyController::GetFruitsProducer(
-    const Plumvale2::Tree::BranchConfig& branchConfig) {
+std::shared_ptr<Tree::IProduceable> GameEconomyController::GetFruitsProducer(
+    const Tree::BranchConfig& branchConfig) {
   const std::string id = branchConfig.Name + "_" + branchConfig.ProductConfig->ProductId;
   FruitProducerDRM row{id, 0, 0};
   if (const auto found = loadedRows->fruits.find(id); found != loadedRows->fruits.end()) {
@@ -291,7 +288,7 @@ std::shared_ptr<Plumvale2::Tree::IProduceable> GameEconomyController::GetFruitsP
     loadedRows->fruits.emplace(id, row);
     engine::Spawn(database->InsertData(row), "GameEconomyController: creating a fruit row");
   }
-  auto producer = std::make_shared<Plumvale2::Tree::FruitsProducer>(
+  auto producer = std::make_shared<Tree::FruitsProducer>(
       branchConfig.Name, branchConfig.ProductConfig, row, branchConfig.VisualProductsCapacity,
       [collector = automaticCollector](int produced, const std::string& fruitId, const std::string& branchName) {
         return collector->CollectOfflineFruits(produced, fruitId, branchName);
@@ -330,7 +327,7 @@ void GameEconomyController::PersistAllTreeData() {
   for (const auto& branch : GetActiveBranches()) PersistBranchProgression(*branch);
 }
 
-void GameEconomyController::PersistFruitsProduction(Plumvale2::Tree::IProduceable& producer) {
+void GameEconomyController::PersistFruitsProduction(Tree::IProduceable& producer) {
   // The whole row comes from the producer, so nothing needs reading first.
   engine::Spawn(database->InsertData(FruitProducerDRM{producer.ProducerId(), producer.ProductionCapacity(),
                                                       producer.ProducedAmount()}),
@@ -361,7 +358,7 @@ void GameEconomyController::Dispose() {
 
 // ---- Queries ----
 
-const Plumvale2::Tree::MotherTree& GameEconomyController::RequireTree() const {
+const Tree::MotherTree& GameEconomyController::RequireTree() const {
   if (!motherTree) throw std::logic_error("GameEconomyController: the tree is not loaded yet");
   return *motherTree;
 }
@@ -569,9 +566,8 @@ double GameEconomyController::GetTotalOfflineProfit() {
 }
 
 int GameEconomyController::GetTotalTimePassedOffline() const {
-  const auto record = GameServices::GetService<Plumvale2::OffGameTimer::IGameStateOnClosing>();
-  if (!record) throw std::logic_error("GameEconomyController: no IGameStateOnClosing is registered");
-  const float seconds = static_cast<float>(record->GetTimeOffline().TotalSeconds());
+  const auto& record = GameServices::Require<OffGameTimer::IGameStateOnClosing>();
+  const float seconds = static_cast<float>(record.GetTimeOffline().TotalSeconds());
   // A device clock set back counts as no time away rather than taking money back.
   if (!(seconds > 0)) return 0;
   const double rounded = engine::RoundHalfEven(static_cast<double>(seconds));

@@ -454,9 +454,9 @@ TEST(GameEconomyControllerLoadTest, MissingPiecesFailInit) {
       {"tree asset", [](EconomyWorld& w) { std::filesystem::remove(w.dataDir / "Configs/Tree/TreeConfig.json"); },
        "Could not load the tree configuration"},
       {"automatic collector", [](EconomyWorld&) { GameServices::DeregisterService<IAutomaticCollector>(); },
-       "GameEconomyController: no IAutomaticCollector is registered"},
+       "No service is registered under GameEconomy::IAutomaticCollector"},
       {"wallet", [](EconomyWorld&) { GameServices::DeregisterService<KorvixGames::ICredits>(); },
-       "GameEconomyController: no ICredits is registered"},
+       "No service is registered under KorvixGames::ICredits"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

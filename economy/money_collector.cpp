@@ -8,7 +8,6 @@
 
 #include "audio/i_audio_service.h"
 #include "economy/economy_statistics.h"
-#include "economy/upgrades_utils.h"
 #include "engine/log.h"
 #include "engine/spawn.h"
 #include "foundation/events/quest_action_event.h"
@@ -23,15 +22,11 @@
 
 namespace GameEconomy {
 
-using Plumvale2::Utils::UpgradesUtils;
-
 MoneyCollector::MoneyCollector(const MoneyCollectorDRM& row, Plumvale2::Tree::MoneyCollectorConfig moneyCollectorConfig,
                                std::vector<int> milestones, std::shared_ptr<Analytics::EconomyAnalytics> analytics,
                                std::shared_ptr<Analytics::EconomyStatistics> statistics)
-    : id(row.Id),
-      milestoneLevel(std::max(row.MilestoneLevel, 0)),
-      upgradeLevel(std::max(row.UpgradeLevel, 0)),
-      milestones(std::move(milestones)),
+    : UpgradableItem(row.UpgradeLevel, row.MilestoneLevel, std::move(milestones)),
+      id(row.Id),
       moneyCollectorConfig(std::move(moneyCollectorConfig)),
       credits(ServiceLocator::GameServices::GetService<KorvixGames::ICredits>()),
       eventManager(ServiceLocator::GameServices::GetService<KXUnity::Events::IEventManager>()),
@@ -40,47 +35,16 @@ MoneyCollector::MoneyCollector(const MoneyCollectorDRM& row, Plumvale2::Tree::Mo
       audioService(ServiceLocator::GameServices::GetService<KxAudioService::IAudioService>()),
       database(ServiceLocator::GameServices::GetService<KorvixGames::Database::IDatabase>()) {}
 
-double MoneyCollector::GetUpgradeCost() {
-  return UpgradesUtils::GetUpgradeCost(moneyCollectorConfig.UpgradeCoefficient, upgradeLevel,
-                                       moneyCollectorConfig.BaseCost);
-}
-
-double MoneyCollector::GetUpgradeCostForN(int n) {
-  return UpgradesUtils::GetUpgradeCostMultiple(moneyCollectorConfig.UpgradeCoefficient, upgradeLevel,
-                                               moneyCollectorConfig.BaseCost, n);
-}
-
-double MoneyCollector::GetMaxUpgradeCost(double money) {
-  return UpgradesUtils::GetMaxUpgradeCost(money, moneyCollectorConfig.UpgradeCoefficient, upgradeLevel,
-                                          moneyCollectorConfig.BaseCost);
-}
-
-int MoneyCollector::CalculateMaxUpgrades(double money) {
-  return UpgradesUtils::CalculateMaxUpgrades(money, moneyCollectorConfig.UpgradeCoefficient, upgradeLevel,
-                                             moneyCollectorConfig.BaseCost);
-}
-
-int MoneyCollector::LevelsBoughtWith(double money) {
-  return UpgradesUtils::LevelsBoughtWith(money, moneyCollectorConfig.UpgradeCoefficient, upgradeLevel,
-                                         moneyCollectorConfig.BaseCost);
-}
-
 void MoneyCollector::UpgradeItem(int n) {
   if (n < 1) return;
   ProcessUpgrade(n);
 }
 
-void MoneyCollector::UpgradeTillMax(double money) { UpgradeItem(LevelsBoughtWith(money)); }
-
 void MoneyCollector::ListenToUpgrades(double) {}
 
 void MoneyCollector::ProcessUpgrade(int levels) {
   const int before = upgradeLevel;
-  upgradeLevel = static_cast<int>(std::min<std::int64_t>(std::int64_t{upgradeLevel} + levels, INT_MAX));
-
-  const int reached = UpgradesUtils::LevelUpMilestone(milestones, upgradeLevel, milestoneLevel);
-  if (reached > milestoneLevel) {
-    milestoneLevel = reached;
+  if (AddLevels(levels)) {
     if (audioService) audioService->PlayAudio(SFX_UPGRADE_MILESTONE, false, false);
     onMilestoneGained.Invoke();
   }

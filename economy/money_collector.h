@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/i_upgradable.h"
 #include "economy/money_collector_config.h"
 #include "economy/money_collector_drm.h"
+#include "economy/upgradable_item.h"
 #include "economy/upgrade_multiplier_state.h"
 #include "engine/event.h"
 #include "engine/handle.h"
@@ -34,7 +34,7 @@ namespace GameEconomy {
 // level like a branch (the caller pays first, through the economy's ProcessCollectorUpgrade);
 // every milestone multiplies the capacity by ten. Its row is written after every upgrade.
 // Main thread only.
-class MoneyCollector final : public IUpgradable {
+class MoneyCollector final : public UpgradableItem {
  public:
   static constexpr const char* SCCredit = "SC";
   static constexpr const char* SFX_UPGRADE_MILESTONE = "sfx_upgrade_milestone";
@@ -53,36 +53,11 @@ class MoneyCollector final : public IUpgradable {
 
   // IUpgradable. Name is never set (nothing reads it).
   std::string Name() const override { return name; }
-  engine::EventView<>& OnMilestoneGained() override { return onMilestoneGained; }
-  int MilestoneLevel() const override { return milestoneLevel; }
-  int UpgradeLevel() const override { return upgradeLevel; }
-  engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> UpgradeBranchButton() const override {
-    return upgradeBranchButton;
-  }
-  void SetUpgradeBranchButton(engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> button) override {
-    upgradeBranchButton = button;
-  }
-  const std::vector<int>& Milestones() const override { return milestones; }
-  void SetMilestones(std::vector<int> value) override { milestones = std::move(value); }
-  // The formulas of Plumvale2::Utils::UpgradesUtils over BaseCost, UpgradeCoefficient and the level.
-  double GetUpgradeCost() override;
-  double GetUpgradeCostForN(int n) override;
-  double GetMaxUpgradeCost(double money) override;
-  int CalculateMaxUpgrades(double money) override;
   // n levels the caller has paid for; a count below 1 grants nothing and records nothing.
   void UpgradeItem(int n) override;
-  // The levels GetMaxUpgradeCost(money) charged for (see LevelsBoughtWith).
-  void UpgradeTillMax(double money) override;
-  // Does nothing: the panel asks the touch collector's price itself.
+  // Does nothing (so OnSetEnableNextUpgrade is never raised): the panel asks the touch
+  // collector's price itself.
   void ListenToUpgrades(double money) override;
-  // Never raised.
-  engine::EventView<bool>& OnSetEnableNextUpgrade() override { return onSetEnableNextUpgrade; }
-
-  // The levels that GetMaxUpgradeCost(money) is the price of: CalculateMaxUpgrades(money), but 1
-  // when that comes out 0 for money that covers one level (at an exact price the single-precision
-  // count can fall one short while the price charged is still one level); 0 when the money does
-  // not cover one level.
-  int LevelsBoughtWith(double money);
 
   // BaseCollectValue x (level + 1) x 10^MilestoneLevel, with the current milestone level whatever
   // the level asked.
@@ -103,18 +78,15 @@ class MoneyCollector final : public IUpgradable {
   void SetBonus(int value) { bonus = value; }
 
  private:
+  CostTerms Costs() const override {
+    return {moneyCollectorConfig.UpgradeCoefficient, moneyCollectorConfig.BaseCost};
+  }
   void ProcessUpgrade(int levels);
   void SendQuestAction() const;
   void PersistRow() const;
 
   std::string name;
   std::string id;
-  engine::Event<> onMilestoneGained;
-  engine::Event<bool> onSetEnableNextUpgrade;
-  int milestoneLevel = 0;
-  int upgradeLevel = 0;
-  engine::Handle<Plumvale2::GameEconomy::UI::UpgradeButtonUI> upgradeBranchButton;
-  std::vector<int> milestones;
   Plumvale2::Tree::MoneyCollectorConfig moneyCollectorConfig;
   std::shared_ptr<KorvixGames::ICredits> credits;
   std::shared_ptr<KXUnity::Events::IEventManager> eventManager;

@@ -39,8 +39,7 @@ PowerRainController::PowerRainController() {
 
   multiplierController = std::make_unique<PowerRainMultiplierController>(*this);
 
-  timerSystem = ServiceLocator::GameServices::GetService<Timer::ITimerSystem>();
-  if (!timerSystem) throw std::logic_error("PowerRainController: no ITimerSystem is registered.");
+  timerSystem = ServiceLocator::GameServices::RequireShared<Timer::ITimerSystem>();
   adsService = ServiceLocator::GameServices::GetService<Ads::IAdsService>();
   if (!adsService)
     engine::Log::Warning("PowerRainController: no IAdsService is registered; interstitial blocks are skipped.");

@@ -1,5 +1,11 @@
 #include "foundation/game_services.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -10,6 +16,14 @@ namespace {
 std::unordered_map<std::type_index, std::shared_ptr<void>>& ServiceMap() {
   static std::unordered_map<std::type_index, std::shared_ptr<void>> map;
   return map;
+}
+
+// The type as written in the source ("KorvixGames::ICredits"), not its mangled name.
+std::string ReadableName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                         &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 }  // namespace
@@ -36,6 +50,10 @@ void GameServices::Remove(std::type_index type) {
   if (found == map.end()) return;
   std::shared_ptr<void> removed = std::move(found->second);
   map.erase(found);
+}
+
+void GameServices::ThrowMissing(const std::type_info& type) {
+  throw std::logic_error("No service is registered under " + ReadableName(type));
 }
 
 }  // namespace ServiceLocator

@@ -26,6 +26,21 @@ class GameServices {
     return std::static_pointer_cast<T>(Find(typeid(T)));
   }
 
+  // The service registered under T, for code that cannot go on without it: std::logic_error
+  // naming T when there is none.
+  template <class T>
+  static T& Require() {
+    return *RequireShared<T>();
+  }
+
+  // As Require, for a holder that keeps the service alive with it; never null.
+  template <class T>
+  static std::shared_ptr<T> RequireShared() {
+    std::shared_ptr<T> service = GetService<T>();
+    if (!service) ThrowMissing(typeid(T));
+    return service;
+  }
+
   // Nothing happens when there is no entry under T.
   template <class T>
   static void DeregisterService() {
@@ -39,6 +54,7 @@ class GameServices {
   static void Store(std::type_index type, std::shared_ptr<void> service);
   static std::shared_ptr<void> Find(std::type_index type);
   static void Remove(std::type_index type);
+  [[noreturn]] static void ThrowMissing(const std::type_info& type);
 };
 
 }  // namespace ServiceLocator

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace ServiceLocator {
 namespace {
@@ -40,6 +42,27 @@ TEST_F(GameServicesTest, KeyIsExactlyTheRegisteredType) {
   EXPECT_EQ(GameServices::GetService<FixedClock>(), clock);
   GameServices::DeregisterService<IClock>();  // nothing left under it: no effect
   EXPECT_EQ(GameServices::GetService<FixedClock>()->Now(), 7);
+}
+
+TEST_F(GameServicesTest, RequireGivesTheRegisteredServiceOrFailsNamingTheInterface) {
+  auto clock = std::make_shared<FixedClock>(3);
+  GameServices::RegisterService<IClock>(clock);
+  EXPECT_EQ(&GameServices::Require<IClock>(), clock.get());
+  EXPECT_EQ(GameServices::RequireShared<IClock>(), clock);
+
+  GameServices::DeregisterService<IClock>();
+  for (const auto& require : {+[] { static_cast<void>(GameServices::Require<IClock>()); },
+                              +[] { static_cast<void>(GameServices::RequireShared<IClock>()); }}) {
+    try {
+      require();
+      ADD_FAILURE() << "no throw without a registration";
+    } catch (const std::logic_error& e) {
+      EXPECT_EQ(std::string(e.what()), "No service is registered under ServiceLocator::(anonymous namespace)::IClock");
+    }
+  }
+  // Only the exact key counts, as for GetService.
+  GameServices::RegisterService<FixedClock>(clock);
+  EXPECT_THROW(static_cast<void>(GameServices::Require<IClock>()), std::logic_error);
 }
 
 }  // namespace

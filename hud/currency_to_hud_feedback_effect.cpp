@@ -4,13 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/awaitables.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
-#include "engine/time.h"
 #include "engine/tweens.h"
 #include "foundation/game_services.h"
 #include "hud/composite_step_linear_float_roller.h"
@@ -52,10 +50,7 @@ void CurrencyToHudFeedbackEffect::PerformFeedback(std::shared_ptr<FeedbackValue>
                                                                    expectedValueOfParticle / valueRollingTimePerParticle);
     roller->SetValueNoAnim(value->DisplayedValue());
     InstallRoller(value, roller);
-    std::shared_ptr<IFloatRoller> installed = roller;
-    Routines().Start([value, installed, finishCallback](std::stop_token token) {
-      return RollValue(value, installed, finishCallback, std::move(token));
-    });
+    RollToRealValue(value, roller, 0, finishCallback);
   }
 
   // A value that a linear effect is rolling takes no steps; its particles still fly.
@@ -65,19 +60,6 @@ void CurrencyToHudFeedbackEffect::PerformFeedback(std::shared_ptr<FeedbackValue>
     stepRoller->SetTargetValue(value->RealValue());
   }
   for (int i = 0; i < count; ++i) SpawnParticle(value, stepRoller);
-}
-
-engine::Task<void> CurrencyToHudFeedbackEffect::RollValue(std::shared_ptr<FeedbackValue> value,
-                                                          std::shared_ptr<IFloatRoller> roller,
-                                                          std::function<void()> finishCallback, std::stop_token token) {
-  co_await engine::NextFrame(token);
-  for (;;) {
-    value->Update(static_cast<float>(engine::Time::UnscaledDeltaTime()));
-    if (value->DisplayedValue() == value->RealValue()) break;
-    co_await engine::NextFrame(token);
-  }
-  if (value->Roller == roller) value->Roller.reset();
-  if (finishCallback) finishCallback();
 }
 
 engine::Ease CurrencyToHudFeedbackEffect::RandomEase() {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,12 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/sprite.h"
-#include "engine/task.h"
 #include "engine/text.h"
 #include "hud/feedback_effect_component.h"
 
 namespace engine {
 class Random;
 }
-
-class IFloatRoller;
 
 namespace FeedbackValueEffect {
 
@@ -79,8 +75,6 @@ class CurrencyToHudFeedbackEffect final : public FeedbackEffectComponent {
   void SpawnParticle(const std::shared_ptr<FeedbackValue>& value, const std::shared_ptr<IStepFloatRoller>& roller);
   engine::Ease RandomEase();
   engine::Random& Rng();
-  static engine::Task<void> RollValue(std::shared_ptr<FeedbackValue> value, std::shared_ptr<IFloatRoller> roller,
-                                      std::function<void()> finishCallback, std::stop_token token);
 
   std::vector<engine::Handle<engine::GameObject>> particles;
   std::shared_ptr<FeedbackValue> testFeedbackValueCache;

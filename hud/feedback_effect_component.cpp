@@ -1,8 +1,11 @@
 #include "hud/feedback_effect_component.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/awaitables.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "foundation/game_services.h"
 #include "hud/feedback_value.h"
 #include "hud/i_feedback_trigger.h"
@@ -36,6 +39,32 @@ void FeedbackEffectComponent::InstallRoller(const std::shared_ptr<FeedbackValue>
     activeCoroutineFeedbackValues.push_back(value);
   std::erase_if(installedRollers, [](const auto& r) { return r.expired(); });
   installedRollers.push_back(roller);
+}
+
+void FeedbackEffectComponent::RollToRealValue(std::shared_ptr<FeedbackValue> value,
+                                              std::shared_ptr<IFloatRoller> roller, double initialDelay,
+                                              std::function<void()> finishCallback) {
+  Routines().Start([value = std::move(value), roller = std::move(roller), initialDelay,
+                    finishCallback = std::move(finishCallback)](std::stop_token token) {
+    return RollValue(value, roller, initialDelay, finishCallback, std::move(token));
+  });
+}
+
+engine::Task<void> FeedbackEffectComponent::RollValue(std::shared_ptr<FeedbackValue> value,
+                                                      std::shared_ptr<IFloatRoller> roller, double initialDelay,
+                                                      std::function<void()> finishCallback, std::stop_token token) {
+  if (initialDelay > 0) {
+    co_await engine::Delay(initialDelay, engine::TimeKind::Real, token);
+  } else {
+    co_await engine::NextFrame(token);
+  }
+  for (;;) {
+    value->Update(static_cast<float>(engine::Time::UnscaledDeltaTime()));
+    if (value->DisplayedValue() == value->RealValue()) break;
+    co_await engine::NextFrame(token);
+  }
+  if (value->Roller == roller) value->Roller.reset();
+  if (finishCallback) finishCallback();
 }
 
 void FeedbackEffectComponent::StopAnimations() {

@@ -1,7 +1,7 @@
 #include "hud/feedback_value_text.h"
 
-#include "economy/currency_abbreviator.h"
 #include "engine/log.h"
+#include "foundation/currency_abbreviator.h"
 #include "foundation/game_services.h"
 #include "hud/feedback_value.h"
 #include "hud/i_feedback_trigger.h"

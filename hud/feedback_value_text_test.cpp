@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "economy/currency_abbreviator.h"
 #include "engine/application.h"
 #include "engine/image.h"
 #include "engine/text.h"
+#include "foundation/currency_abbreviator.h"
 #include "hud/currency_to_hud_feedback_effect.h"
 #include "hud/feedback_test_support.h"
 #include "hud/feedback_value_slider.h"

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/awaitables.h"
 #include "engine/log.h"
-#include "engine/time.h"
 #include "foundation/game_services.h"
 #include "hud/feedback_value.h"
 #include "hud/i_feedback_trigger.h"
@@ -22,32 +20,10 @@ void LinearFeedbackEffect::PerformFeedback(std::shared_ptr<FeedbackValue> value,
     InstallRoller(value, roller);
     // The target is set before the routine starts, so a delay of 0 cannot find it still at rest.
     roller->SetTargetValue(value->RealValue());
-    std::shared_ptr<IFloatRoller> installed = roller;
-    const double delay = initialDelay;
-    Routines().Start([value, installed, delay, finishCallback](std::stop_token token) {
-      return RollValue(value, installed, delay, finishCallback, std::move(token));
-    });
+    RollToRealValue(value, roller, initialDelay, std::move(finishCallback));
     return;
   }
   value->Roller->SetTargetValue(value->RealValue());
-}
-
-engine::Task<void> LinearFeedbackEffect::RollValue(std::shared_ptr<FeedbackValue> value,
-                                                   std::shared_ptr<IFloatRoller> roller, double initialDelay,
-                                                   std::function<void()> finishCallback, std::stop_token token) {
-  // A zero delay still waits a frame, so the first update has a frame time to move by.
-  if (initialDelay > 0) {
-    co_await engine::Delay(initialDelay, engine::TimeKind::Real, token);
-  } else {
-    co_await engine::NextFrame(token);
-  }
-  for (;;) {
-    value->Update(static_cast<float>(engine::Time::UnscaledDeltaTime()));
-    if (value->DisplayedValue() == value->RealValue()) break;
-    co_await engine::NextFrame(token);
-  }
-  if (value->Roller == roller) value->Roller.reset();
-  if (finishCallback) finishCallback();
 }
 
 }  // namespace FeedbackValueEffect

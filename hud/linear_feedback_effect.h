@@ -2,14 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
-#include "engine/task.h"
 #include "hud/feedback_effect_component.h"
-
-class IFloatRoller;
 
 namespace FeedbackValueEffect {
 
@@ -27,11 +23,6 @@ class LinearFeedbackEffect final : public FeedbackEffectComponent {
   float initialDelay = 0;  // seconds of real time
 
   void PerformFeedback(std::shared_ptr<FeedbackValue> feedbackValue, std::function<void()> finishCallback) override;
-
- private:
-  static engine::Task<void> RollValue(std::shared_ptr<FeedbackValue> value, std::shared_ptr<IFloatRoller> roller,
-                                      double initialDelay, std::function<void()> finishCallback,
-                                      std::stop_token token);
 };
 
 }  // namespace FeedbackValueEffect

@@ -11,10 +11,8 @@ OverseerLevelUpService::OverseerLevelUpService(std::shared_ptr<IOverseerCollecti
                                                std::shared_ptr<OverseerAnalytics> analytics)
     : collection(std::move(collection)),
       analytics(std::move(analytics)),
-      credits(ServiceLocator::GameServices::GetService<KorvixGames::ICredits>()) {
+      credits(ServiceLocator::GameServices::RequireShared<KorvixGames::ICredits>()) {
   if (!this->collection) throw std::invalid_argument("OverseerLevelUpService: collection can not be null");
-  if (!credits)
-    throw std::logic_error("OverseerLevelUpService: the credits wallet must be registered before the overseers");
 }
 
 bool OverseerLevelUpService::CanLevelUp(const std::string& overseerId) const {

@@ -11,9 +11,7 @@ namespace Plumvale2::OverseerService {
 
 std::shared_ptr<OverseerTreeAllocation> OverseerTreeAllocation::Create(std::shared_ptr<IOverseerCollection> collection,
                                                                        std::shared_ptr<OverseerAnalytics> analytics) {
-  auto persistentData = ServiceLocator::GameServices::GetService<KorvixGames::IPersistentData>();
-  if (!persistentData)
-    throw std::logic_error("OverseerTreeAllocation: the key-value store must be registered before the overseers");
+  auto persistentData = ServiceLocator::GameServices::RequireShared<KorvixGames::IPersistentData>();
   if (!collection) throw std::invalid_argument("OverseerTreeAllocation: collection can not be null");
 
   auto equipped = persistentData->GetValue<std::map<int, std::string>>(kEquippedOverseersKey, {});

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/input_field.h"
 #include "engine/input.h"
 #include "engine/physics_2d.h"
+#include "engine/png_test_support.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -483,9 +485,12 @@ TEST_F(OffscreenTest, SpritesComeFromBitmapsUnderTheDataFolder) {
     const std::filesystem::path png = data / "frame.png";
     ASSERT_TRUE(window.SaveLastFrame(png));
     std::ifstream in(png, std::ios::binary);
-    char signature[8] = {};
-    in.read(signature, 8);
-    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto decoded = test_support::DecodePng(written);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, frame.width);
+    EXPECT_EQ(decoded->height, frame.height);
+    EXPECT_TRUE(decoded->rgba == frame.pixels) << "the screenshot is the frame drawn";
   }
   Application::SetDataPath(previous);
   std::filesystem::remove_all(data);

@@ -1,4 +1,4 @@
-#include "economy/currency_abbreviator.h"
+#include "foundation/currency_abbreviator.h"
 
 #include <cmath>
 #include <mutex>
