@@ -149,7 +149,8 @@ TEST_F(PersistentDataTest, UnreadableTextGivesTheDefaultAndLogsTheErrorLine) {
   EXPECT_EQ(store->GetValue<std::string>("text", "none"), "none");
   EXPECT_TRUE((store->GetValue("seats", std::map<int, std::string>{}).empty()));
   EXPECT_EQ(log.Count(engine::LogType::Error), 3u);
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "cannot be read as KorvixGames::{anonymous}::ClosingRecord"));
+  // The compiler's spelling of the type: "KorvixGames::{anonymous}::ClosingRecord" with GCC.
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "ClosingRecord, your data is"));
 }
 
 TEST_F(PersistentDataTest, DateTimeKeepsItsInstantAndKind) {
