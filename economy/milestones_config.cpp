@@ -12,12 +12,7 @@ MilestonesConfig MilestonesConfig::FromJson(const nlohmann::ordered_json& json, 
   MilestonesConfig config;
   config.Name = std::move(name);
   const engine::JsonFields fields(json, recordName);
-  fields.ReadArray("MilestonesLevels", config.MilestonesLevels,
-                   [](const nlohmann::ordered_json& element, const std::string& elementName) {
-                     if (!element.is_number_integer())
-                       throw engine::JsonRecordError(elementName + ": expected an integer");
-                     return element.get<int>();
-                   });
+  fields.ReadArray("MilestonesLevels", config.MilestonesLevels, &engine::JsonFields<nlohmann::ordered_json>::Integer<int>);
   const auto& levels = config.MilestonesLevels;
   if (levels.empty()) fields.Fail("MilestonesLevels", "must not be empty");
   if (levels.front() <= 0) fields.Fail("MilestonesLevels", "must start above 0, starts at " + std::to_string(levels.front()));

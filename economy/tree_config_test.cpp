@@ -92,6 +92,8 @@ TEST(TreeConfigTest, RefusesBadValuesNamingAssetAndField) {
       {"/BranchConfigs/0/UpgradeCoefficient", "1.1", b1 + "UpgradeCoefficient: expected a number"},
       {"/BranchConfigs/0/TimeRate", 0, b1 + "TimeRate: must be above 0 seconds, is 0"},
       {"/BranchConfigs/0/TimeRate", 1.5, b1 + "TimeRate: expected an integer"},
+      {"/BranchConfigs/0/TimeRate", 2147483648LL, b1 + "TimeRate: expected an integer from -2147483648 to 2147483647"},
+      {"/BranchConfigs/0/TimeRate", 4294967297LL, b1 + "TimeRate: expected an integer from -2147483648 to 2147483647"},
       {"/BranchConfigs/0/BaseCost", 0, b1 + "BaseCost: must be above 0, is 0"},
       {"/BranchConfigs/0/BaseProfit", -1, b1 + "BaseProfit: must not be negative"},
       {"/BranchConfigs/0/ProductConfig", "Pear", b1 + "ProductConfig: names no fruit config: \"Pear\""},
@@ -108,7 +110,10 @@ TEST(TreeConfigTest, RefusesBadValuesNamingAssetAndField) {
        std::string(kAsset) + ".Tiers[1] \"T2\".Stages[0] \"T1S1\".Name: is used by another stage"},
       {"/Tiers/0/MaxStagesAmount", 3, t1 + "MaxStagesAmount: must be between 1 and the 2 stages, is 3"},
       {"/Tiers/0/MaxStagesAmount", 0, t1 + "MaxStagesAmount: must be between 1 and the 2 stages, is 0"},
+      {"/Tiers/0/MaxStagesAmount", 4294967298LL, t1 + "MaxStagesAmount: expected an integer from -2147483648 to 2147483647"},
       {"/Tiers/0/Stages/0/MaxLevel", -1, t1 + "Stages[0] \"T1S1\".MaxLevel: must not be negative, is -1"},
+      {"/Tiers/0/Stages/0/MaxLevel", -2147483649LL,
+       t1 + "Stages[0] \"T1S1\".MaxLevel: expected an integer from -2147483648 to 2147483647"},
       {"/Tiers/0/Stages/0/TrunkConfigs/0/MotherBranches/0/BranchConfig", "B9", slot + "names no branch config: \"B9\""},
       {"/Tiers/0/Stages/0/TrunkConfigs/-", Json::parse(R"({"MotherBranches": [{"BranchConfig": "B1"}]})"),
        t1 + "Stages[0] \"T1S1\".TrunkConfigs[1].MotherBranches[0].BranchConfig: \"B1\" already stands at stage index 0 in " +
@@ -162,6 +167,9 @@ TEST(TreeConfigTest, RefusesBadFruitsAndMilestoneTables) {
       {milestones(R"({"MilestonesLevels": [10, 10]})"), table + ": must ascend, but [1] 10 follows 10"},
       {milestones(R"({"MilestonesLevels": [0, 10]})"), table + ": must start above 0, starts at 0"},
       {milestones(R"({"MilestonesLevels": [10, 2.5]})"), table + "[1]: expected an integer"},
+      {milestones(R"({"MilestonesLevels": [10, 2147483647]})"), ""},
+      {milestones(R"({"MilestonesLevels": [10, 4294967316]})"),
+       table + "[1]: expected an integer from -2147483648 to 2147483647, found 4294967316"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.load), c.error);
 }

@@ -15,6 +15,7 @@
 
 #include "build_info.h"
 #include "engine/atomic_file.h"
+#include "engine/corrupt_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -283,6 +284,7 @@ std::string Application::DeviceUniqueIdentifier() {
 
   const std::filesystem::path file = folder / kDeviceIdFile;
   std::string stored;
+  bool unreadable = false;
   if (std::ifstream in(file); in) {
     in >> stored;
     if (IsDeviceId(stored)) {
@@ -290,7 +292,11 @@ std::string Application::DeviceUniqueIdentifier() {
       s.deviceIdFolder = folder;
       return s.deviceId;
     }
+    unreadable = true;
+  }
+  if (unreadable) {
     Log::Warning("Application: " + file.string() + " holds no device id; making a new one");
+    CorruptFile::SetAside(file, "Application");
   }
   s.deviceId = NewDeviceId();
   s.deviceIdFolder = folder;

@@ -168,12 +168,17 @@ TEST_F(ApplicationTest, DeviceIdIsMadeOnceAndKeptInTheConfigFolder) {
   const std::string other = Application::DeviceUniqueIdentifier();
   EXPECT_NE(other, id);
 
-  // A damaged file is replaced by a fresh id that then stays.
+  // A damaged file is set aside, as an unreadable preferences file is, for a fresh id that then
+  // stays.
   Application::ResetForTests();
   Application::SetConfigPath(dir_ / "config");
   std::ofstream(dir_ / "config" / "device_id") << "not-an-id";
   const std::string fresh = Application::DeviceUniqueIdentifier();
   EXPECT_TRUE(std::regex_match(fresh, std::regex("[0-9a-f]{32}"))) << fresh;
+  std::ifstream aside(dir_ / "config" / "device_id.corrupt");
+  std::string kept;
+  std::getline(aside, kept);
+  EXPECT_EQ(kept, "not-an-id");
   Application::ResetForTests();
   Application::SetConfigPath(dir_ / "config");
   EXPECT_EQ(Application::DeviceUniqueIdentifier(), fresh);

@@ -61,7 +61,6 @@ class Camera : public Component, public ICameraProjection {
   float orthographicSize_ = 5;
   float nearClipPlane_ = 0.3f;
   float farClipPlane_ = 1000;
-  std::uint64_t enableOrder_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "engine/number_text.h"
 #include "engine/utc_clock.h"
 
 namespace engine {
@@ -144,31 +145,20 @@ std::int64_t LocalOffsetAtLocal(std::int64_t localTicks, bool ambiguousDst) {
   return std::min(o.before, o.after);
 }
 
-void AppendNumber(std::string& out, int value, int width) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = n; i < width; ++i) out += '0';
-  while (n > 0) out += digits[--n];
-}
-
 void AppendDate(std::string& out, const CivilDate& date) {
-  AppendNumber(out, date.year, 4);
+  AppendZeroPadded(out, date.year, 4);
   out += '-';
-  AppendNumber(out, date.month, 2);
+  AppendZeroPadded(out, date.month, 2);
   out += '-';
-  AppendNumber(out, date.day, 2);
+  AppendZeroPadded(out, date.day, 2);
 }
 
 void AppendTime(std::string& out, const DateTime& value) {
-  AppendNumber(out, value.Hour(), 2);
+  AppendZeroPadded(out, value.Hour(), 2);
   out += ':';
-  AppendNumber(out, value.Minute(), 2);
+  AppendZeroPadded(out, value.Minute(), 2);
   out += ':';
-  AppendNumber(out, value.Second(), 2);
+  AppendZeroPadded(out, value.Second(), 2);
 }
 
 std::string RoundTripText(const DateTime& value, std::int64_t localOffset, bool trimFraction) {
@@ -187,7 +177,7 @@ std::string RoundTripText(const DateTime& value, std::int64_t localOffset, bool 
   }
   if (digits > 0) {
     out += '.';
-    AppendNumber(out, fraction, digits);
+    AppendZeroPadded(out, fraction, digits);
   }
   switch (value.Kind()) {
     case DateTimeKind::Utc:
@@ -197,9 +187,9 @@ std::string RoundTripText(const DateTime& value, std::int64_t localOffset, bool 
       const std::int64_t minutes = localOffset / TimeSpan::TicksPerMinute;
       const int magnitude = static_cast<int>(minutes < 0 ? -minutes : minutes);
       out += minutes < 0 ? '-' : '+';
-      AppendNumber(out, magnitude / 60, 2);
+      AppendZeroPadded(out, magnitude / 60, 2);
       out += ':';
-      AppendNumber(out, magnitude % 60, 2);
+      AppendZeroPadded(out, magnitude % 60, 2);
       break;
     }
     case DateTimeKind::Unspecified:
@@ -481,9 +471,9 @@ std::string DateTime::ToCompactDateText() const {
   const CivilDate date = CivilFromTicks(ticks_);
   std::string out;
   out.reserve(8);
-  AppendNumber(out, date.year, 4);
-  AppendNumber(out, date.month, 2);
-  AppendNumber(out, date.day, 2);
+  AppendZeroPadded(out, date.year, 4);
+  AppendZeroPadded(out, date.month, 2);
+  AppendZeroPadded(out, date.day, 2);
   return out;
 }
 
@@ -509,11 +499,11 @@ std::string DateTime::ToInvariantGeneralText() const {
   const CivilDate date = CivilFromTicks(ticks_);
   std::string out;
   out.reserve(19);
-  AppendNumber(out, date.month, 2);
+  AppendZeroPadded(out, date.month, 2);
   out += '/';
-  AppendNumber(out, date.day, 2);
+  AppendZeroPadded(out, date.day, 2);
   out += '/';
-  AppendNumber(out, date.year, 4);
+  AppendZeroPadded(out, date.year, 4);
   out += ' ';
   AppendTime(out, *this);
   return out;

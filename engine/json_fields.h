@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,12 +40,14 @@ class JsonFields {
       Require(value.is_boolean(), member, "a boolean");
       field = value.template get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-      Require(value.is_number_integer(), member, "an integer");
-      field = value.template get<T>();
+      field = Integer<T>(value, name_ + "." + member);
     } else if constexpr (std::is_floating_point_v<T>) {
       Require(value.is_number(), member, "a number");
-      field = value.template get<T>();
-      Require(std::isfinite(static_cast<double>(field)), member, "a finite number");
+      const double number = value.template get<double>();
+      // Checked before the conversion: a double beyond a float's range does not convert.
+      Require(std::isfinite(number) && std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max()), member,
+              "a finite number");
+      field = static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, std::string>) {
       Require(value.is_string(), member, "a string");
       field = value.template get<std::string>();
@@ -62,6 +67,21 @@ class JsonFields {
     for (std::size_t i = 0; i < value.size(); ++i) {
       field.push_back(readElement(value[i], name_ + "." + member + "[" + std::to_string(i) + "]"));
     }
+  }
+
+  // `value` as a T, for the member or element called `name`. An integer beyond T's range is an
+  // error, not wrapped (the library alone makes 4294967297 an int 1); so is a fraction.
+  template <typename T>
+  static T Integer(const Json& value, const std::string& name) {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    if (!value.is_number_integer()) throw JsonRecordError(name + ": expected an integer");
+    if (value.is_number_unsigned()) {
+      if (const auto n = value.template get<std::uint64_t>(); std::in_range<T>(n)) return static_cast<T>(n);
+    } else if (const auto n = value.template get<std::int64_t>(); std::in_range<T>(n)) {
+      return static_cast<T>(n);
+    }
+    throw JsonRecordError(name + ": expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                          std::to_string(std::numeric_limits<T>::max()) + ", found " + value.dump());
   }
 
   [[noreturn]] void Fail(const char* member, const std::string& what) const {

@@ -1,9 +1,12 @@
 #include "engine/log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -83,7 +86,16 @@ void Log::SetFile(const std::filesystem::path& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (path.empty()) return;
+  errno = 0;
+  s.file.open(path, std::ios::app);
+  if (!s.file.is_open()) {
+    // Said on stderr even when stderr logging is off: no log file would ever show it.
+    const int error = errno;
+    std::cerr << "[Error] Log: cannot open the log file " << path.string()
+              << (error != 0 ? ": " + std::error_code(error, std::generic_category()).message() : std::string())
+              << "; logging goes on without it\n";
+  }
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -97,23 +97,32 @@ double RoundHalfEven(double value, int decimals) {
   return std::nearbyint(value * power) / power;
 }
 
+void AppendZeroPadded(std::string& out, std::uint64_t value, int width) {
+  std::array<char, 24> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto length = static_cast<int>(result.ptr - buffer.data());
+  if (width > length) out.append(static_cast<std::size_t>(width - length), '0');
+  out.append(buffer.data(), result.ptr);
+}
+
 std::string NonFiniteText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   return {};
 }
 
-bool GroupSeparatorAfter(int position, const CultureInfo& culture) {
+std::vector<bool> GroupSeparatorPositions(int highest, const CultureInfo& culture) {
+  std::vector<bool> after(static_cast<std::size_t>(std::max(highest, 0)) + 1, false);
   const auto& sizes = culture.GroupSizes();
-  const int target = position - 1;
-  if (sizes.empty() || target <= 0) return false;
   int boundary = 0;
-  for (std::size_t i = 0; boundary < target; ++i) {
+  for (std::size_t i = 0; !sizes.empty(); ++i) {
     const int size = sizes[std::min(i, sizes.size() - 1)];
-    if (size <= 0) return false;  // grouping stops here
+    // A size of zero stops grouping; a group reaching the highest digit has no separator.
+    if (size <= 0 || size >= highest - boundary) break;
     boundary += size;
+    after[static_cast<std::size_t>(boundary) + 1] = true;
   }
-  return boundary == target;
+  return after;
 }
 
 void AppendIntegerPart(std::string& out, const DecimalDigits& number, const CultureInfo& culture,
@@ -122,10 +131,11 @@ void AppendIntegerPart(std::string& out, const DecimalDigits& number, const Cult
     out += '0';
     return;
   }
+  const std::vector<bool> separators = grouped ? GroupSeparatorPositions(number.scale, culture) : std::vector<bool>();
   for (int i = 0; i < number.scale; ++i) {
     out += DigitAt(number, i);
     const int position = number.scale - i;
-    if (grouped && GroupSeparatorAfter(position, culture)) out += culture.GroupSeparator();
+    if (grouped && separators[static_cast<std::size_t>(position)]) out += culture.GroupSeparator();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/culture_info.h"
 
@@ -54,8 +55,11 @@ std::string GeneralText(DecimalDigits number, int precision, const CultureInfo& 
 // The integer digits of a number, with group separators when grouped; "0" when there are none.
 void AppendIntegerPart(std::string& out, const DecimalDigits& number, const CultureInfo& culture,
                        bool grouped);
-// Whether a group separator follows the digit `position` places left of the decimal point
-// (position 4 in 1,234 for groups of three).
-bool GroupSeparatorAfter(int position, const CultureInfo& culture);
+// `value` in decimal with leading zeros to at least `width` digits ("007" for 7 and width 3).
+void AppendZeroPadded(std::string& out, std::uint64_t value, int width);
+// Where group separators go among the digits up to `highest` places left of the decimal point:
+// entry p says whether one follows the digit p places left of the point (entry 4 for 1,234 in
+// groups of three). Worked out once per number, in time linear in `highest`.
+std::vector<bool> GroupSeparatorPositions(int highest, const CultureInfo& culture);
 
 }  // namespace engine

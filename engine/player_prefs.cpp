@@ -1,18 +1,25 @@
 #include "engine/player_prefs.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
 #include "engine/atomic_file.h"
+#include "engine/corrupt_file.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/scheduler.h"
 
 namespace engine {
 namespace {
@@ -38,12 +45,47 @@ std::optional<float> DecodeFloat(const Json& value) {
   return std::nullopt;
 }
 
+// The whole file as it should be; only the newest one handed over is ever written.
+struct Snapshot {
+  std::filesystem::path file;
+  std::string text;
+  std::uint64_t generation = 0;
+};
+
 struct State {
+  State() {
+    // The writer may log while this is destroyed at exit, so the log must outlive it: its state
+    // is made first, hence destroyed last.
+    Log::RemoveHook(0);
+  }
+  ~State() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (writer.joinable()) writer.join();
+  }
+
   std::mutex mutex;
   bool loaded = false;
-  bool dirty = false;  // the last write failed
   std::filesystem::path file;
   Json values = Json::object();
+  bool changed = false;  // values differ from the last snapshot handed over
+  bool failed = false;   // the newest snapshot written could not be written
+
+  // A frame-end hook is registered on the current runtime while this lives.
+  std::weak_ptr<void> frameHook;
+
+  // The writer thread and what it shares with the callers.
+  std::thread writer;
+  std::condition_variable wake;  // a snapshot is queued, or stopping
+  std::condition_variable done;  // a write finished
+  std::optional<Snapshot> queued;
+  std::uint64_t handedOver = 0;  // generation of the newest snapshot handed over
+  std::uint64_t finished = 0;    // generation of the newest snapshot written or failed
+  std::uint64_t writes = 0;
+  bool stopping = false;
 };
 
 State& S() {
@@ -51,23 +93,68 @@ State& S() {
   return state;
 }
 
-// Moves an unreadable file out of the way under a name no earlier one has taken.
-void SetAside(const std::filesystem::path& file) {
-  std::filesystem::path target = file.string() + ".corrupt";
-  std::error_code ec;
-  for (int n = 1; std::filesystem::exists(target, ec); ++n) target = file.string() + ".corrupt." + std::to_string(n);
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    Log::Error("PlayerPrefs: cannot move " + file.string() + " aside: " + ec.message());
-  } else {
-    Log::Error("PlayerPrefs: kept the unreadable file as " + target.string());
+void WriterLoop(State& s) {
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.wake.wait(lock, [&] { return s.queued.has_value() || s.stopping; });
+    // What was handed over is written even when stopping.
+    if (!s.queued) return;
+    Snapshot snapshot = std::move(*s.queued);
+    s.queued.reset();
+    lock.unlock();
+    const bool written = AtomicFile::Write(snapshot.file, snapshot.text);
+    lock.lock();
+    if (written) ++s.writes;
+    s.finished = snapshot.generation;
+    // A newer snapshot, already queued, holds these changes too.
+    if (snapshot.generation == s.handedOver) s.failed = !written;
+    s.done.notify_all();
+  }
+}
+
+// A failed write is retried only when asked (`retry`), not at every frame end: a full disk would
+// log an error per frame.
+void HandOverLocked(State& s, bool retry) {
+  if (!s.changed && !(retry && s.failed)) return;
+  s.changed = false;
+  s.failed = false;
+  s.queued = Snapshot{s.file, s.values.dump(2) + "\n", ++s.handedOver};
+  if (!s.writer.joinable()) s.writer = std::thread(WriterLoop, std::ref(s));
+  s.wake.notify_one();
+}
+
+void WaitLocked(State& s, std::unique_lock<std::mutex>& lock) {
+  s.done.wait(lock, [&] { return s.finished == s.handedOver; });
+}
+
+void EndOfFrame() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  HandOverLocked(s, false);
+}
+
+// A change on the main thread waits for the end of the frame, folded with the frame's others;
+// any other is handed over at once.
+void ScheduleLocked(State& s) {
+  s.changed = true;
+  Runtime* runtime = Runtime::Current();
+  if (runtime == nullptr || !Scheduler::Main().IsMainThread()) {
+    HandOverLocked(s, true);
+    return;
+  }
+  // The token dies with the runtime's hooks, so a later runtime gets a hook of its own.
+  if (s.frameHook.expired()) {
+    auto token = std::make_shared<int>(0);
+    s.frameHook = token;
+    runtime->AddPhaseHook(Runtime::Phase::Render, [token] { EndOfFrame(); });
   }
 }
 
 void LoadLocked(State& s) {
   if (s.loaded) return;
   s.loaded = true;
-  s.dirty = false;
+  s.changed = false;
+  s.failed = false;
   s.values = Json::object();
   s.file = Application::ConfigPath() / "prefs.json";
 
@@ -78,20 +165,23 @@ void LoadLocked(State& s) {
   text << in.rdbuf();
   if (!in || ec) {
     Log::Error("PlayerPrefs: cannot read " + s.file.string() + "; starting empty");
-    SetAside(s.file);
+    CorruptFile::SetAside(s.file, "PlayerPrefs");
+    return;
+  }
+  in.close();
+  if (JsonText::TooDeep(text.str())) {
+    Log::Error("PlayerPrefs: " + s.file.string() + " nests arrays and objects deeper than " +
+               std::to_string(JsonText::kMaxDepth) + " levels; starting empty");
+    CorruptFile::SetAside(s.file, "PlayerPrefs");
     return;
   }
   Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_object()) {
     Log::Error("PlayerPrefs: " + s.file.string() + " is not a JSON object; starting empty");
-    SetAside(s.file);
+    CorruptFile::SetAside(s.file, "PlayerPrefs");
     return;
   }
   s.values = std::move(parsed);
-}
-
-void WriteLocked(State& s) {
-  s.dirty = !AtomicFile::Write(s.file, s.values.dump(2) + "\n");
 }
 
 void Put(const std::string& key, Json value) {
@@ -108,10 +198,11 @@ void Put(const std::string& key, Json value) {
   std::lock_guard lock(s.mutex);
   LoadLocked(s);
   auto it = s.values.find(key);
-  // Compared as text: JSON equality holds between 1 and 1.0, and between 0.0 and -0.0.
-  if (it != s.values.end() && it->dump() == text && !s.dirty) return;
+  // Compared as text: JSON equality holds between 1 and 1.0, and between 0.0 and -0.0. After a
+  // failed write, setting a value again retries, as Save() does.
+  if (it != s.values.end() && it->dump() == text && !s.failed) return;
   s.values[key] = std::move(value);
-  WriteLocked(s);
+  ScheduleLocked(s);
 }
 
 template <typename T, typename Decode>
@@ -168,8 +259,8 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   auto& s = S();
   std::lock_guard lock(s.mutex);
   LoadLocked(s);
-  if (s.values.erase(key) == 0 && !s.dirty) return;
-  WriteLocked(s);
+  if (s.values.erase(key) == 0 && !s.failed) return;
+  ScheduleLocked(s);
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -177,21 +268,35 @@ void PlayerPrefs::DeleteAll() {
   std::lock_guard lock(s.mutex);
   LoadLocked(s);
   s.values = Json::object();
-  WriteLocked(s);
+  ScheduleLocked(s);
 }
 
 void PlayerPrefs::Save() {
   auto& s = S();
+  std::unique_lock lock(s.mutex);
+  HandOverLocked(s, true);
+  WaitLocked(s, lock);
+}
+
+void PlayerPrefs::WaitForWritesForTests() {
+  auto& s = S();
+  std::unique_lock lock(s.mutex);
+  WaitLocked(s, lock);
+}
+
+std::uint64_t PlayerPrefs::WritesForTests() {
+  auto& s = S();
   std::lock_guard lock(s.mutex);
-  LoadLocked(s);
-  if (s.dirty) WriteLocked(s);
+  return s.writes;
 }
 
 void PlayerPrefs::ResetForTests() {
   auto& s = S();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
+  WaitLocked(s, lock);
   s.loaded = false;
-  s.dirty = false;
+  s.changed = false;
+  s.failed = false;
   s.values = Json::object();
   s.file.clear();
 }

@@ -8,9 +8,13 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "engine/application.h"
+#include "engine/json_text.h"
 #include "engine/log_capture.h"
+#include "engine/runtime.h"
+#include "engine/test_harness.h"
 
 namespace engine {
 namespace {
@@ -145,6 +149,34 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsSetAsideAndPrefsStartEmpty) {
   EXPECT_EQ(Read(PrefsFile().string() + ".corrupt"), contents[0]);
 }
 
+TEST_F(PlayerPrefsTest, FileNestedPastTheDepthLimitIsSetAsideAndPrefsWorkOn) {
+  // {"x": [[...]], "a": 1} nested `depth` levels in all.
+  const auto nested = [](int depth) {
+    return R"({"x": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + R"(, "a": 1})";
+  };
+  struct Case {
+    int depth;
+    bool setAside;
+  };
+  const Case cases[] = {{JsonText::kMaxDepth, false}, {JsonText::kMaxDepth + 1, true}, {10'000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    fs::remove_all(dir_ / "config");
+    WriteRaw(PrefsFile(), nested(c.depth));
+    Reload();
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::HasKey("a"), !c.setAside);
+    EXPECT_EQ(fs::exists(PrefsFile().string() + ".corrupt"), c.setAside);
+    EXPECT_EQ(log.Contains(LogType::Error, "nests arrays and objects deeper than 64 levels"), c.setAside);
+    // A change rewrites the whole file; it must neither crash nor keep the deep value.
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::Save();
+    Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+    EXPECT_EQ(PlayerPrefs::HasKey("x"), !c.setAside);
+  }
+}
+
 TEST_F(PlayerPrefsTest, InvalidUtf8IsRefusedWithoutSpoilingLaterWrites) {
   LogCapture log;
   PlayerPrefs::SetString("bad", "\xff\xfe");
@@ -162,6 +194,91 @@ TEST_F(PlayerPrefsTest, WritesLeaveOnlyThePrefsFile) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir_ / "config")) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+}
+
+// With a runtime, changes made on the main thread are written behind the frames.
+class PlayerPrefsWriteBehindTest : public ::testing::Test {
+ protected:
+  fs::path PrefsFile() const { return harness_.ConfigPath() / "prefs.json"; }
+  // The preferences file as it is on disk now, without waiting for anything.
+  nlohmann::json OnDisk() const {
+    std::ifstream in(PrefsFile(), std::ios::binary);
+    if (!in) return nlohmann::json::object();
+    return nlohmann::json::parse(in);
+  }
+
+  TestHarness harness_;
+};
+
+TEST_F(PlayerPrefsWriteBehindTest, AFramesChangesAreOneWriteAtItsEnd) {
+  const std::uint64_t before = PlayerPrefs::WritesForTests();
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetString("b", "two");
+  PlayerPrefs::SetFloat("c", 3.0f);
+  PlayerPrefs::DeleteKey("b");
+  PlayerPrefs::WaitForWritesForTests();
+  EXPECT_EQ(PlayerPrefs::WritesForTests(), before);
+  EXPECT_FALSE(fs::exists(PrefsFile()));
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);  // read back at once all the same
+
+  harness_.Step();
+  PlayerPrefs::WaitForWritesForTests();
+  EXPECT_EQ(PlayerPrefs::WritesForTests(), before + 1);
+  EXPECT_EQ(OnDisk(), nlohmann::json::parse(R"({"a": 1, "c": 3.0})"));
+
+  harness_.Step(3);  // frames without changes write nothing
+  PlayerPrefs::WaitForWritesForTests();
+  EXPECT_EQ(PlayerPrefs::WritesForTests(), before + 1);
+}
+
+TEST_F(PlayerPrefsWriteBehindTest, AKillLosesOnlyTheChangesOfTheFrameUnderWay) {
+  PlayerPrefs::SetInt("kept", 1);
+  harness_.Step();
+  PlayerPrefs::SetInt("lost", 2);
+  PlayerPrefs::ResetForTests();  // killed before this frame ended
+  EXPECT_EQ(PlayerPrefs::GetInt("kept", -1), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
+}
+
+TEST_F(PlayerPrefsWriteBehindTest, FocusLossQuitAndSaveWriteBeforeReturning) {
+  auto& runtime = harness_.GetRuntime();
+  PlayerPrefs::SetInt("focus", 1);
+  runtime.SetFocus(false);
+  EXPECT_EQ(OnDisk().value("focus", 0), 1);
+  runtime.SetFocus(true);
+
+  PlayerPrefs::SetInt("save", 2);
+  PlayerPrefs::Save();
+  EXPECT_EQ(OnDisk().value("save", 0), 2);
+
+  PlayerPrefs::SetInt("quit", 3);
+  runtime.Quit();
+  EXPECT_EQ(OnDisk().value("quit", 0), 3);
+}
+
+TEST_F(PlayerPrefsWriteBehindTest, AFailedWriteIsLoggedOffTheMainThreadAndRetriedOnSave) {
+  PlayerPrefs::SetInt("a", 1);
+  // Then a folder where the file should be: every replacement of it fails.
+  fs::create_directories(PrefsFile() / "in the way");
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<std::thread::id> loggedFrom;
+  std::mutex mutex;
+  const auto hook = Log::AddHook([&](LogType type, const std::string&) {
+    std::lock_guard lock(mutex);
+    if (type == LogType::Error) loggedFrom.push_back(std::this_thread::get_id());
+  });
+  harness_.Step();
+  PlayerPrefs::WaitForWritesForTests();
+  harness_.Step(5);  // not retried at every frame end
+  PlayerPrefs::WaitForWritesForTests();
+  Log::RemoveHook(hook);
+  ASSERT_EQ(loggedFrom.size(), 1u);
+  EXPECT_NE(loggedFrom[0], mainThread);
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+
+  fs::remove_all(PrefsFile());
+  PlayerPrefs::Save();
+  EXPECT_EQ(OnDisk().value("a", 0), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/application.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -89,11 +90,13 @@ FileRead ReadFile(const fs::path& file, std::string_view path) {
 
 std::optional<nlohmann::ordered_json> ParseJson(const fs::path& file, const std::string& text) {
   try {
-    return nlohmann::ordered_json::parse(text);
+    return JsonText::Parse<nlohmann::ordered_json>(text);
   } catch (const nlohmann::json::parse_error& e) {
     Log::Error("Resources: malformed JSON in " + file.string() + ": " + e.what());
-    return std::nullopt;
+  } catch (const JsonTooDeepError& e) {
+    Log::Error("Resources: malformed JSON in " + file.string() + ": " + e.what());
   }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace engine {
 // so an edited file shows on the next load. Safe from any thread.
 class Resources {
  public:
-  // Missing gives nullopt quietly; malformed JSON or a refused path is logged and gives nullopt.
+  // Missing gives nullopt quietly; malformed JSON (nesting past JsonText::kMaxDepth included) or
+  // a refused path is logged and gives nullopt.
   static std::optional<nlohmann::ordered_json> LoadJson(std::string_view path);
 
   // A text asset: the first file found of <path>.json, <path>.txt, then <path> as it stands.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/application.h"
+#include "engine/json_text.h"
 #include "engine/log_capture.h"
 
 namespace engine {
@@ -54,6 +55,20 @@ TEST_F(ResourcesTest, MalformedJsonIsLoggedAndAbsent) {
   LogCapture log;
   EXPECT_FALSE(Resources::LoadJson("Configs/Broken").has_value());
   EXPECT_TRUE(log.Contains(LogType::Error, "Broken.json"));
+}
+
+TEST_F(ResourcesTest, JsonNestedPastTheDepthLimitIsMalformed) {
+  const auto nested = [](int depth) { return R"({"x": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; };
+  Put("data/Configs/AtLimit.json", nested(JsonText::kMaxDepth));
+  Put("data/Configs/PastLimit.json", nested(JsonText::kMaxDepth + 1));
+  LogCapture log;
+  EXPECT_TRUE(Resources::LoadJson("Configs/AtLimit").has_value());
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+  EXPECT_FALSE(Resources::LoadJson("Configs/PastLimit").has_value());
+  EXPECT_TRUE(log.Contains(LogType::Error, "PastLimit.json: arrays and objects nest deeper than 64 levels"));
+  const auto all = Resources::LoadAll("Configs");
+  ASSERT_EQ(all.size(), 1u);  // Broken and PastLimit are left out
+  EXPECT_EQ(all[0].first, "AtLimit");
 }
 
 TEST_F(ResourcesTest, LoadTextTriesJsonThenTxtThenExactName) {

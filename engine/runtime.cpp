@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/player_prefs.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
@@ -128,6 +129,8 @@ void Runtime::SetFocus(bool hasFocus) {
   if (focus_ == hasFocus) return;
   focus_ = hasFocus;
   Deliver([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+  // Preferences are written behind the frames; what the handlers set is on disk before a kill.
+  if (!hasFocus) PlayerPrefs::Save();
 }
 
 void Runtime::SetPaused(bool paused) {
@@ -139,6 +142,7 @@ void Runtime::SetPaused(bool paused) {
 void Runtime::Quit() {
   if (quitRequested_) return;
   Deliver([](Component& c) { c.OnApplicationQuit(); });
+  PlayerPrefs::Save();
   quitRequested_ = true;
 }
 

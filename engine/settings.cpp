@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
+#include "engine/corrupt_file.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -20,9 +24,18 @@ const nlohmann::json& FileSettings() {
   if (!gFile) {
     gFile = nlohmann::json::object();
     const auto path = Application::ConfigPath() / "settings.json";
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (in) {
-      auto parsed = nlohmann::json::parse(in, nullptr, false);
+      std::stringstream text;
+      text << in.rdbuf();
+      in.close();
+      if (JsonText::TooDeep(text.str())) {
+        Log::Error("Settings: " + path.string() + " nests arrays and objects deeper than " +
+                   std::to_string(JsonText::kMaxDepth) + " levels; ignoring it");
+        CorruptFile::SetAside(path, "Settings");
+        return *gFile;
+      }
+      auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
       if (parsed.is_object()) {
         gFile = std::move(parsed);
       } else {

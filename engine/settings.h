@@ -7,7 +7,8 @@ namespace engine {
 
 // Secrets and per-machine settings read at run time: the environment variable
 // PLUMVALE_<NAME IN UPPER CASE> wins, else the member of <ConfigPath>/settings.json. Values are
-// never logged; only the names are.
+// never logged; only the names are. A settings file that is not a JSON object is ignored; one
+// nested deeper than JsonText::kMaxDepth is also moved aside as settings.json.corrupt.
 class Settings {
  public:
   static std::optional<std::string> Get(const std::string& name);

@@ -24,8 +24,10 @@ bool SignalReceiver::IsBound(const std::string& signal) const {
 void SignalReceiver::OnMarker(const TimelineMarker& marker) {
   // A snapshot: a reaction may bind or unbind.
   const auto reactions = reactions_;
-  for (const auto& [signal, reaction] : reactions)
-    if (signal == marker.name) detail::RunGuarded([&] { reaction(marker); });
+  for (const auto& entry : reactions) {
+    const Reaction& reaction = entry.second;
+    if (entry.first == marker.name) detail::RunGuarded([&] { reaction(marker); });
+  }
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/number_text.h"
@@ -152,9 +154,11 @@ std::string CustomText(DecimalDigits number, std::string_view format,
   std::string out;
   // Only the first section carries the sign; the others write their own.
   if (number.negative && section == 0) out += '-';
+  const std::vector<bool> separators = s.grouped ? GroupSeparatorPositions(place, culture) : std::vector<bool>();
   auto emit = [&](char digit) {
     out += digit;
-    if (s.grouped && GroupSeparatorAfter(place, culture)) out += culture.GroupSeparator();
+    if (place > 0 && static_cast<std::size_t>(place) < separators.size() && separators[static_cast<std::size_t>(place)])
+      out += culture.GroupSeparator();
   };
   bool decimalWritten = false;
   std::size_t i = section;
@@ -261,6 +265,9 @@ std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view sp
   const bool nonFinite = !integer && !std::isfinite(value);
 
   const auto standard = ParseStandard(specifier);
+  if (!standard && specifier.size() > kMaxCustomFormatLength)
+    return "custom format of " + std::to_string(specifier.size()) + " characters, longer than " +
+           std::to_string(kMaxCustomFormatLength);
   if (specifier.empty() || !standard) {
     if (nonFinite)
       out = NonFiniteText(value);

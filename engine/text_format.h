@@ -2,6 +2,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +12,10 @@
 #include "engine/culture_info.h"
 
 namespace engine {
+
+// A longer custom number pattern is a bad format: formats come from data, and each '%' in one
+// adds two digits to show.
+inline constexpr std::size_t kMaxCustomFormatLength = 256;
 
 // One argument of Format. Text is held as a view, so an argument lives only for the call.
 class FormatArg {
@@ -57,7 +62,8 @@ class FormatArg {
 
 // Composite formatting: "{index[,alignment][:specifier]}" items replaced by their argument, "{{" and
 // "}}" for literal braces. Specs for numbers: D[n] (integers), F[n], N[n], G[n], or a custom
-// pattern of 0 # . , % 'literal' \c with up to three ';' sections (positive;negative;zero).
+// pattern of 0 # . , % 'literal' \c with up to three ';' sections (positive;negative;zero), at
+// most kMaxCustomFormatLength characters long.
 // Text, bool ("True"/"False") and char arguments ignore the specifier. Midpoints round away from
 // zero on the digits shown (doubles at 15 significant digits, floats at 7).
 // A malformed format is logged as an error and returned as written.

@@ -201,5 +201,24 @@ TEST(TextFormatTest, MalformedFormatIsLoggedAndReturnedAsWritten) {
   }
 }
 
+TEST(TextFormatTest, CustomPatternsUpToTheLengthCap) {
+  // Each of the 253 '%' multiplies by 100: 1 shows as 1 and 506 zeros, grouped in threes (in
+  // "hi": the last three, then twos).
+  const std::string percents(kMaxCustomFormatLength - 3, '%');
+  const std::string atCap = "{0:" + percents + "#,#}";
+  LogCapture log;
+  std::string expected = percents + "100";
+  for (int i = 0; i < 168; ++i) expected += ",000";
+  EXPECT_EQ(Format(atCap, 1), expected);
+  std::string hindi = percents + "10";
+  for (int i = 0; i < 251; ++i) hindi += ",00";
+  EXPECT_EQ(Format(Culture("hi"), atCap, 1), hindi + ",000");
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+
+  const std::string pastCap = "{0:" + percents + "#,##}";
+  EXPECT_EQ(Format(pastCap, 1), pastCap);
+  EXPECT_TRUE(log.Contains(LogType::Error, "custom format of 257 characters, longer than 256"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "engine/number_text.h"
+
 namespace engine {
 namespace {
 
@@ -24,17 +26,6 @@ std::int64_t CheckedAdd(std::int64_t a, std::int64_t b) {
     throw std::overflow_error("TimeSpan: result is too large or too small for a TimeSpan");
   }
   return sum;
-}
-
-void AppendPadded(std::string& out, std::uint64_t value, int width) {
-  char digits[20];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = n; i < width; ++i) out += '0';
-  while (n > 0) out += digits[--n];
 }
 
 }  // namespace
@@ -95,17 +86,17 @@ std::string TimeSpan::ToString() const {
   const std::uint64_t days = magnitude / perDay;
   const std::uint64_t rest = magnitude % perDay;
   if (days != 0) {
-    AppendPadded(out, days, 1);
+    AppendZeroPadded(out, days, 1);
     out += '.';
   }
-  AppendPadded(out, rest / TicksPerHour, 2);
+  AppendZeroPadded(out, rest / TicksPerHour, 2);
   out += ':';
-  AppendPadded(out, rest / TicksPerMinute % 60, 2);
+  AppendZeroPadded(out, rest / TicksPerMinute % 60, 2);
   out += ':';
-  AppendPadded(out, rest / TicksPerSecond % 60, 2);
+  AppendZeroPadded(out, rest / TicksPerSecond % 60, 2);
   if (const std::uint64_t fraction = rest % TicksPerSecond; fraction != 0) {
     out += '.';
-    AppendPadded(out, fraction, 7);
+    AppendZeroPadded(out, fraction, 7);
   }
   return out;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace KorvixGames::AssetBundleSimplified {
@@ -82,7 +84,7 @@ AssetBundleManifest AssetBundleManifest::Load(const std::filesystem::path& file)
     return {};
   }
   try {
-    return Parse(nlohmann::ordered_json::parse(in));
+    return Parse(engine::JsonText::Parse<nlohmann::ordered_json>(std::string(std::istreambuf_iterator<char>(in), {})));
   } catch (const std::exception& error) {
     engine::Log::Error("AssetBundleManifest: " + file.string() + " can not be read: " + error.what());
     return {};

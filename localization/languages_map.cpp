@@ -1,6 +1,7 @@
 #include "localization/languages_map.h"
 
 #include "engine/json_fields.h"
+#include "engine/json_text.h"
 
 namespace KorvixGames::VellumLocalization {
 
@@ -26,7 +27,7 @@ LanguagesMap LanguagesMap::FromJson(const nlohmann::ordered_json& json, const st
 }
 
 std::shared_ptr<LanguagesMap> LanguagesMap::FromBundleFile(std::string name, std::string contents) {
-  return std::make_shared<LanguagesMap>(FromJson(nlohmann::ordered_json::parse(contents), name));
+  return std::make_shared<LanguagesMap>(FromJson(engine::JsonText::Parse<nlohmann::ordered_json>(contents), name));
 }
 
 }  // namespace KorvixGames::VellumLocalization

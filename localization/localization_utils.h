@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "foundation/text_asset.h"
 
 namespace KorvixGames::VellumLocalization {
@@ -14,10 +15,11 @@ class LocalizationUtils {
  public:
   LocalizationUtils() = delete;
 
-  // The asset's text read as T; throws the JSON reader's error when it is not one.
+  // The asset's text read as T; throws the JSON reader's error when it is not one (or nests
+  // deeper than engine::JsonText::kMaxDepth).
   template <typename T>
   static T ParseJson(const AssetBundleSimplified::TextAsset& asset) {
-    return nlohmann::json::parse(asset.Text()).template get<T>();
+    return engine::JsonText::Parse(asset.Text()).template get<T>();
   }
 
   // Unites `source` into `target`: a key `target` lacks is added; where both hold a map, the two

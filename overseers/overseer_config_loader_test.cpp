@@ -68,6 +68,8 @@ TEST(OverseerConfigLoaderTest, ReadingFaultsNameTheAssetAndMember) {
   const auto tables = [](const std::string& path) -> std::optional<Json> {
     if (path == "Tables/Shared") return kTable;
     if (path == "Tables/Bad") return Json::parse(R"({"LevelUpData": [{"Level": "one"}]})");
+    if (path == "Tables/Level") return Json::parse(R"({"LevelUpData": [{"Level": 4294967297}]})");
+    if (path == "Tables/Tokens") return Json::parse(R"({"LevelUpData": [{"Level": 1, "TokenCost": -4294967295}]})");
     return std::nullopt;
   };
   struct Case {
@@ -81,6 +83,13 @@ TEST(OverseerConfigLoaderTest, ReadingFaultsNameTheAssetAndMember) {
       {"wrong type", [](Json& r) { r["MaxLevel"] = "3"; }, "A.MaxLevel: expected an integer"},
       {"bad row", [](Json& r) { r["ProgressionConfig"] = "Tables/Bad"; },
        "Tables/Bad.LevelUpData[0].Level: expected an integer"},
+      // Each would read as 1 if wrapped modulo 2^32, and pass validation.
+      {"level out of range", [](Json& r) { r["ProgressionConfig"] = "Tables/Level"; },
+       "Tables/Level.LevelUpData[0].Level: expected an integer from -2147483648 to 2147483647, found 4294967297"},
+      {"token cost out of range", [](Json& r) { r["ProgressionConfig"] = "Tables/Tokens"; },
+       "Tables/Tokens.LevelUpData[0].TokenCost: expected an integer from -2147483648 to 2147483647, found -4294967295"},
+      {"max level out of range", [](Json& r) { r["MaxLevel"] = 4294967297LL; },
+       "A.MaxLevel: expected an integer from -2147483648 to 2147483647, found 4294967297"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

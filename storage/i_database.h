@@ -164,6 +164,7 @@ class IDatabase {
         return;
       }
       if constexpr (std::is_void_v<R>) {
+        (void)convert;  // nothing to convert
         source.SetResult();
       } else {
         try {

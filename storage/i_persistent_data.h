@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
 #include "storage/persistent_data_serializer.h"
@@ -24,13 +25,13 @@ class IPersistentData {
 
   // The value stored under `valueKey` read as T; `defaultValue` when there is none, or when the
   // stored text cannot be read as T (logged as an error; the text stays as it is). A stored JSON
-  // null counts as unreadable.
+  // null counts as unreadable, and so does a text nested deeper than JsonText::kMaxDepth.
   template <typename T>
   T GetValue(const std::string& valueKey, T defaultValue) const {
     const std::optional<std::string> text = GetSerialization(valueKey);
     if (!text) return defaultValue;
     try {
-      const nlohmann::json json = nlohmann::json::parse(*text);
+      const StoredJson json = engine::JsonText::Parse<StoredJson>(*text);
       if (json.is_null()) throw std::invalid_argument("the stored value is null");
       return PersistentDataSerializer<T>::FromJson(json);
     } catch (const std::exception& error) {

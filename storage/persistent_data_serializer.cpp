@@ -12,4 +12,8 @@ bool ContainsNonFiniteNumber(const nlohmann::json& json) {
   return false;
 }
 
+void ThrowWrongType(const char* expected, const StoredJson& json) {
+  throw std::invalid_argument(std::string("expected ") + expected + ", found " + json.type_name());
+}
+
 }  // namespace KorvixGames::detail

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/date_time.h"
+#include "engine/json_text.h"
 #include "engine/log_capture.h"
 #include "engine/test_harness.h"
 #include "foundation/threading_utility.h"
@@ -35,10 +37,21 @@ void to_json(nlohmann::json& json, const ClosingRecord& record) {
           {"Seats", PersistentDataSerializer<std::map<int, std::string>>::ToJson(record.Seats)}};
 }
 
-void from_json(const nlohmann::json& json, ClosingRecord& record) {
+void from_json(const StoredJson& json, ClosingRecord& record) {
   json.at("QuitTime").get_to(record.QuitTime);
   json.at("Energy").get_to(record.Energy);
   record.Seats = PersistentDataSerializer<std::map<int, std::string>>::FromJson(json.at("Seats"));
+}
+
+// A record with whole numbers at two depths.
+struct LevelRecord {
+  int Level = 0;
+  std::vector<int> Milestones;
+};
+
+void from_json(const StoredJson& json, LevelRecord& record) {
+  if (json.contains("Level")) json.at("Level").get_to(record.Level);
+  if (json.contains("Milestones")) json.at("Milestones").get_to(record.Milestones);
 }
 
 class PersistentDataTest : public testing::Test {
@@ -136,7 +149,8 @@ TEST_F(PersistentDataTest, UnreadableTextGivesTheDefaultAndLogsTheErrorLine) {
   EXPECT_EQ(store->GetValue<std::string>("text", "none"), "none");
   EXPECT_TRUE((store->GetValue("seats", std::map<int, std::string>{}).empty()));
   EXPECT_EQ(log.Count(engine::LogType::Error), 3u);
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "cannot be read as KorvixGames::{anonymous}::ClosingRecord"));
+  // The compiler's spelling of the type: "KorvixGames::{anonymous}::ClosingRecord" with GCC.
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "ClosingRecord, your data is"));
 }
 
 TEST_F(PersistentDataTest, DateTimeKeepsItsInstantAndKind) {
@@ -205,6 +219,103 @@ TEST_F(PersistentDataTest, NonFiniteNumbersAreRefusedAndTheOldValueKept) {
   EXPECT_EQ(store->GetValue("GameStateOnClosing", ClosingRecord{}).Energy, 1);
   EXPECT_FALSE(store->HasValue("fresh"));
   EXPECT_FALSE(store->HasValue("floats"));
+}
+
+TEST_F(PersistentDataTest, WholeNumbersAtAnyDepthAreReadStrictly) {
+  struct Case {
+    std::string text;
+    std::optional<int> value;  // nullopt: unreadable as an int
+  };
+  const std::vector<Case> cases = {
+      {"7", 7},
+      {"-2147483648", std::numeric_limits<int>::min()},
+      {"2147483647", std::numeric_limits<int>::max()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"4294967296", std::nullopt},
+      {"4294967303", std::nullopt},  // 7 modulo 2^32
+      {"18446744073709551616", std::nullopt},
+      {"3.7", std::nullopt},
+      {"3.0", std::nullopt},
+      {"-0.5", std::nullopt},
+      {"5e55", std::nullopt},
+      {"-5e55", std::nullopt},
+      {"1e999", std::nullopt},
+      {"NaN", std::nullopt},
+      {"-Infinity", std::nullopt},
+      {"\"7\"", std::nullopt},
+      {"true", std::nullopt},
+      {"null", std::nullopt},
+  };
+  // Each text as a bare value, in a list, in a string-keyed map, and as record members.
+  struct Shape {
+    const char* name;
+    std::string (*wrap)(const std::string&);
+    std::optional<int> (*read)(const IPersistentData&, const std::string&);
+  };
+  const Shape shapes[] = {
+      {"bare", [](const std::string& x) { return x; },
+       [](const IPersistentData& s, const std::string& key) -> std::optional<int> {
+         const int read = s.GetValue(key, -1);
+         return read == -1 ? std::nullopt : std::optional<int>(read);
+       }},
+      {"list", [](const std::string& x) { return "[1, " + x + "]"; },
+       [](const IPersistentData& s, const std::string& key) -> std::optional<int> {
+         const auto read = s.GetValue(key, std::vector<int>{});
+         return read.size() == 2 ? std::optional<int>(read[1]) : std::nullopt;
+       }},
+      {"map", [](const std::string& x) { return R"({"": )" + x + "}"; },
+       [](const IPersistentData& s, const std::string& key) -> std::optional<int> {
+         const auto read = s.GetValue(key, std::map<std::string, int>{});
+         return read.empty() ? std::nullopt : std::optional<int>(read.at(""));
+       }},
+      {"integer-keyed map", [](const std::string& x) { return R"({"3": )" + x + "}"; },
+       [](const IPersistentData& s, const std::string& key) -> std::optional<int> {
+         const auto read = s.GetValue(key, std::map<int, int>{});
+         return read.empty() ? std::nullopt : std::optional<int>(read.at(3));
+       }},
+      {"record", [](const std::string& x) { return R"({"Level": )" + x + "}"; },
+       [](const IPersistentData& s, const std::string& key) -> std::optional<int> {
+         const auto read = s.GetValue(key, LevelRecord{-1, {}});
+         return read.Level == -1 ? std::nullopt : std::optional<int>(read.Level);
+       }},
+      {"list in a record", [](const std::string& x) { return R"({"Level": 1, "Milestones": [10, )" + x + "]}"; },
+       [](const IPersistentData& s, const std::string& key) -> std::optional<int> {
+         const auto read = s.GetValue(key, LevelRecord{-1, {}});
+         return read.Level == -1 ? std::nullopt : std::optional<int>(read.Milestones.at(1));
+       }},
+  };
+  std::vector<Row> rows;
+  for (std::size_t shape = 0; shape < std::size(shapes); ++shape)
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      rows.push_back({std::to_string(shape) + "/" + std::to_string(i), shapes[shape].wrap(cases[i].text)});
+  PlantRowsAndRelaunch(rows);
+
+  for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const std::string key = std::to_string(shape) + "/" + std::to_string(i);
+      SCOPED_TRACE(std::string(shapes[shape].name) + ": " + shapes[shape].wrap(cases[i].text));
+      engine::LogCapture log;
+      EXPECT_EQ(shapes[shape].read(*store, key), cases[i].value);
+      EXPECT_EQ(log.Count(engine::LogType::Error), cases[i].value ? 0u : 1u);
+      if (!cases[i].value) {
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Your serialized data cannot be read as"));
+      }
+    }
+  }
+}
+
+TEST_F(PersistentDataTest, TextsNestedPastTheDepthLimitAreUnreadable) {
+  // A record that reads one member of a text that also holds deep arrays.
+  const auto text = [](int depth) {
+    return R"({"Level": 5, "x": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+  };
+  PlantRowsAndRelaunch({{"limit", text(engine::JsonText::kMaxDepth)}, {"past", text(engine::JsonText::kMaxDepth + 1)}});
+  engine::LogCapture log;
+  EXPECT_EQ(store->GetValue("limit", LevelRecord{}).Level, 5);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+  EXPECT_EQ(store->GetValue("past", LevelRecord{-1, {}}).Level, -1);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "nest deeper than 64 levels"));
 }
 
 }  // namespace
