@@ -164,5 +164,17 @@ TEST_F(SchedulerTest, ResetDropsResumptionsPostedFromOtherThreads) {
   EXPECT_FALSE(waiter.IsCompleted());
 }
 
+TEST_F(SchedulerTest, WaitsAddedFromAnotherThreadWhileFramesAdvance) {
+  constexpr int kWaits = 50;
+  std::vector<Task<void>> waits;
+  std::thread worker([&waits] {
+    for (int i = 0; i < kWaits; ++i) waits.push_back(NextFrame());
+  });
+  for (int i = 0; i < kWaits; ++i) TimeDriver::BeginFrame(0.1);
+  worker.join();
+  RunFrame();
+  for (const auto& wait : waits) EXPECT_TRUE(wait.IsCompleted());
+}
+
 }  // namespace
 }  // namespace engine
