@@ -15,7 +15,8 @@
 // the wait over at once, so nothing it waited for can resume it any more; the waiter then goes on
 // with engine::OperationCanceled in Scheduler::RunCancellations (which RoutineHost::StopAll runs
 // before it returns, and each scheduler phase runs first). A stop requested before the wait
-// throws at once.
+// throws at once. NextFrame and EndOfFrame may be started on any thread; Delay and WaitUntil read
+// the frame clocks, which only the main thread may do.
 
 namespace engine {
 

@@ -131,9 +131,9 @@ TEST(ComponentRoutinesTest, StoppedRoutinesCleanUpAtOnceWhileTheirComponentLives
   }
 }
 
-// Notes the value it awaited, or that it was canceled.
-Task<void> AwaitValue(Task<int> input, std::string* seen, std::stop_token token) {
-  static_cast<void>(token);  // a routine's own token: its awaits of tasks use it without being told
+// Notes the value it awaited, or that it was canceled. Its awaits of tasks take the routine's
+// token without being told.
+Task<void> AwaitValue(Task<int> input, std::string* seen, std::stop_token /*token*/) {
   try {
     const int value = co_await std::move(input);
     *seen = "value " + std::to_string(value);

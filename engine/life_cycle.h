@@ -10,11 +10,12 @@ class GameObject;
 // A component's life cycle in one place: the stage it is at, and the moves between stages, each
 // making its life-cycle call. Main thread only.
 //
-//   Loose --added--> Asleep --object active in the hierarchy--> Awake <--enabled/disabled--> Enabled
-//                                                                                    Start |
-//                                                          Idle <--enabled/disabled--> Running
-//   Awake --its destroy already requested when Awake returns--> Doomed (no OnEnable, no Start)
-//   any stage but Loose --destroyed--> Destroying (OnDisable if live, then OnDestroy if it woke)
+//   Loose --AddComponent--> Asleep --object active in the hierarchy: Awake--> Awake
+//   Awake   --OnEnable--> Enabled --OnDisable--> Awake
+//   Enabled --Start, in the next pending-Starts phase--> Running
+//   Running --OnDisable--> Idle --OnEnable--> Running
+//   Awake   --its destroy requested by the time Awake returns--> Doomed (no OnEnable, no Start)
+//   any but Loose --destroyed--> Destroying (OnDisable if live, then OnDestroy if it woke)
 //
 // Its routines run only while its object is active in the hierarchy: the host is open while the
 // object is, and closes (stopping them) when the object becomes inactive or is destroyed;

@@ -101,9 +101,8 @@ TEST_F(RoutineHostTest, ARoutineFailureIsLoggedAndOthersRunOn) {
   EXPECT_EQ(ticks, 2);
 }
 
-// A routine body that awaits a task without naming its token.
-Task<void> AwaitValue(Task<int> input, std::string* seen, std::stop_token token) {
-  static_cast<void>(token);
+// A routine body that awaits a task without naming its token; the await takes it anyway.
+Task<void> AwaitValue(Task<int> input, std::string* seen, std::stop_token /*token*/) {
   try {
     const int value = co_await std::move(input);
     *seen = "value " + std::to_string(value);

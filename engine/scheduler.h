@@ -79,7 +79,7 @@ std::exception_ptr CanceledError();
 }  // namespace detail
 
 // The main thread's queue of resumptions. The frame loop drives it in two phases; other threads
-// only Post. (Interface fixed; the async module fills in the waits behind it.)
+// only post work and register or end waits.
 class Scheduler {
  public:
   static Scheduler& Main();
@@ -97,15 +97,17 @@ class Scheduler {
   // "End-of-frame waits".
   void RunEndOfFramePhase();
   // Main thread: resumes with OperationCanceled every wait a stop request has claimed, in the
-  // order the waits began (so the innermost of a chain of awaits goes first). The phases start
-  // with it; RoutineHost::StopAll calls it so that a stop takes effect before it returns.
+  // order the waits began (a chain of awaits suspended together unwinds from the inside). The
+  // phases start with it; RoutineHost::StopAll calls it so that a stop takes effect before it
+  // returns.
   void RunCancellations();
 
   // Drops every pending wait; used when a runtime shuts down between tests.
   void Reset();
 
   // --- For the awaitables (engine/awaitables.h, engine/task.h); game code does not call these.
-  // All are thread-safe. A wait registered while a phase runs is first looked at in a later phase.
+  // All are thread-safe (the frame count they note is the one Time value safe to read anywhere).
+  // A wait registered while a phase runs is first looked at in a later phase.
   using Clock = double (*)();
 
   // Resumes the node's frame, unless claimed by then, in the next RunFramePhase.

@@ -350,8 +350,7 @@ auto WaitFor(const Task<T>& task, std::stop_token token) {
 }
 template <typename T>
 auto WaitFor(Task<T>&& task, std::stop_token token) {
-  return detail::TaskAwaiter<T, !std::is_copy_constructible_v<T>>(detail::TaskAccess::Checked(task),
-                                                                   std::move(token));
+  return detail::TaskAwaiter<T, !std::is_copy_constructible_v<T>>(detail::TaskAccess::Checked(task), std::move(token));
 }
 
 namespace detail {

@@ -27,7 +27,8 @@ double Time::RealtimeSinceStartup() { return gSource(); }
 
 void Time::SetTimeScale(double scale) {
   if (!std::isfinite(scale) || scale < 0) {
-    Log::Error("Time::SetTimeScale: refused " + std::to_string(scale) + "; the scale stays " + std::to_string(timeScale_));
+    Log::Error("Time::SetTimeScale: refused " + std::to_string(scale) + "; the scale stays " +
+               std::to_string(timeScale_));
     return;
   }
   timeScale_ = scale;
