@@ -37,9 +37,11 @@ class SchedulerAwaiter {
   void await_resume() const { node_->RethrowOutcome(); }
 
  protected:
+  // Armed: from here on only locals may be touched.
   std::shared_ptr<WaitNode> MakeNode(std::coroutine_handle<> frame) {
     auto node = std::make_shared<WaitNode>(frame, token_);
     node_ = node;
+    node->Arm();
     return node;
   }
 
@@ -70,8 +72,9 @@ class TimedAwaiter : public SchedulerAwaiter {
         condition_(std::move(condition)),
         interval_(interval) {}
   void await_suspend(std::coroutine_handle<> frame) {
+    auto condition = std::move(condition_);
     auto node = MakeNode(frame);
-    Scheduler::Main().AddTimedWait(std::move(node), clock_, due_, std::move(condition_), interval_);
+    Scheduler::Main().AddTimedWait(std::move(node), clock_, due_, std::move(condition), interval_);
   }
 
  private:
@@ -110,16 +113,6 @@ Task<void> WaitUntil(std::function<bool()> condition, int intervalMs, std::stop_
   const double interval = std::max(0, intervalMs) / 1000.0;
   TimedAwaiter wait(token, &UnscaledClock, UnscaledClock() + interval, std::move(condition), interval);
   co_await wait;
-}
-
-Task<void> WhenAll(std::vector<Task<void>> tasks, std::stop_token token) {
-  std::vector<std::exception_ptr> errors;
-  for (const auto& task : tasks) {
-    auto finished = detail::WhenFinished(task, token);
-    co_await finished;
-    errors.push_back(task.Exception());
-  }
-  detail::ThrowFirstFailure(errors);
 }
 
 namespace detail {

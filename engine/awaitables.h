@@ -11,9 +11,12 @@
 #include "engine/task.h"
 
 // Waits for coroutines. Each returns a Task that starts at once, so a wait can also be stored,
-// passed to WhenAll or spawned. Each takes a stop token: a stop requested while it waits ends the
-// wait at the next Scheduler phase by throwing engine::OperationCanceled into the waiter; a stop
-// requested before the wait throws at once.
+// passed to WhenAll or spawned. Each takes a stop token. A stop requested while it waits takes
+// the wait over at once, so nothing it waited for can resume it any more; the waiter then goes on
+// with engine::OperationCanceled in Scheduler::RunCancellations (which RoutineHost::StopAll runs
+// before it returns, and each scheduler phase runs first). A stop requested before the wait
+// throws at once. NextFrame and EndOfFrame may be started on any thread; Delay and WaitUntil read
+// the frame clocks, which only the main thread may do.
 
 namespace engine {
 
@@ -43,6 +46,9 @@ namespace detail {
 void ThrowFirstFailure(const std::vector<std::exception_ptr>& errors);
 
 template <typename T>
+using AllResults = std::conditional_t<std::is_void_v<T>, void, std::vector<T>>;
+
+template <typename T>
 T TakeResult(const Task<T>& task) {
   auto& value = *TaskAccess::StateOf(task)->value;
   if constexpr (std::is_copy_constructible_v<T>) {
@@ -53,15 +59,11 @@ T TakeResult(const Task<T>& task) {
 }
 }  // namespace detail
 
-// Completes once every task has finished. If any failed, throws the first failure (by position;
-// a fault wins over a cancellation) after all have finished. The token cancels only the wait,
-// not the tasks.
-Task<void> WhenAll(std::vector<Task<void>> tasks, std::stop_token token = {});
-
-// As above, yielding the results in task order.
+// Completes once every task has finished, yielding the results in task order (nothing for
+// tasks without a result). If any failed, throws the first failure (by position; a fault wins
+// over a cancellation) after all have finished. The token cancels only the wait, not the tasks.
 template <typename T>
-  requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks, std::stop_token token = {}) {
+Task<detail::AllResults<T>> WhenAll(std::vector<Task<T>> tasks, std::stop_token token = {}) {
   std::vector<std::exception_ptr> errors;
   for (const auto& task : tasks) {
     auto finished = detail::WhenFinished(task, token);
@@ -69,10 +71,12 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks, std::stop_token token =
     errors.push_back(task.Exception());
   }
   detail::ThrowFirstFailure(errors);
-  std::vector<T> results;
-  results.reserve(tasks.size());
-  for (const auto& task : tasks) results.push_back(detail::TakeResult(task));
-  co_return results;
+  if constexpr (!std::is_void_v<T>) {
+    std::vector<T> results;
+    results.reserve(tasks.size());
+    for (const auto& task : tasks) results.push_back(detail::TakeResult(task));
+    co_return results;
+  }
 }
 
 template <typename... Rest>

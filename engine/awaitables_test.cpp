@@ -187,6 +187,9 @@ TEST_F(AwaitablesTest, WhenAllOfVoidTasksAcrossFrames) {
   EXPECT_TRUE(failing.IsFaulted());
 }
 
+Task<void> WaitForNamingTheToken(Task<void> task, std::stop_token token) { co_await WaitFor(std::move(task), token); }
+Task<void> AwaitWithOwnToken(Task<void> task, std::stop_token /*token*/) { co_await std::move(task); }
+
 TEST_F(AwaitablesTest, StopRequestEndsEachKindOfWait) {
   CompletionSource<void> neverSet;
   struct Case {
@@ -205,6 +208,8 @@ TEST_F(AwaitablesTest, StopRequestEndsEachKindOfWait) {
          tasks.push_back(neverSet.Task());
          return WhenAll(std::move(tasks), t);
        }},
+      {"task, with WaitFor", [&](std::stop_token t) { return WaitForNamingTheToken(neverSet.Task(), t); }},
+      {"task, with the coroutine's token", [&](std::stop_token t) { return AwaitWithOwnToken(neverSet.Task(), t); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,12 +2,15 @@
 
 namespace engine {
 
+// Closed until the component is on an active object.
+Component::Component() { routines_.SetOpen(false); }
+
 Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (gameObject_ != nullptr) gameObject_->SyncComponent(this);
+  LifeCycle::Sync(*this);
 }
 
 }  // namespace engine

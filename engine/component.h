@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/life_cycle.h"
 #include "engine/object.h"
 #include "engine/routine_host.h"
 
@@ -9,12 +10,15 @@ namespace engine {
 
 // Behaviour attached to a GameObject with AddComponent<T>(args...).
 //
-// Life cycle: Awake and OnEnable when the object is (or first becomes) active in the hierarchy
-// (Awake also for a disabled component; OnEnable only while enabled); Start once, in the pending
-// Starts phase of the first frame it is live; then Update and LateUpdate each frame while live;
-// OnDisable when it stops being live; OnDestroy when destroyed, if it ever woke. Its routines are
-// stopped when its object becomes inactive and when it is destroyed, but not by SetEnabled(false).
-// The owner is set after construction: use Awake, not the constructor, to reach other objects.
+// Life cycle (engine/life_cycle.h): Awake and OnEnable when the object is (or first becomes)
+// active in the hierarchy (Awake also for a disabled component; OnEnable only while enabled);
+// Start once, in the pending Starts phase of the first frame it is live; then Update and
+// LateUpdate each frame while live; OnDisable when it stops being live; OnDestroy when destroyed,
+// if it ever woke. A component whose destroy is requested during its Awake goes no further than
+// Awake and OnDestroy. Its routines run only while its object is active in the hierarchy: they
+// are stopped when the object becomes inactive and when the component is destroyed, but not by
+// SetEnabled(false). The owner is set after construction: use Awake, not the constructor, to
+// reach other objects.
 class Component : public Object {
  public:
   ~Component() override;
@@ -24,7 +28,7 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const { return live_; }
+  bool IsActiveAndEnabled() const { return LifeCycle::IsLive(*this); }
 
   RoutineHost& Routines() { return routines_; }
 
@@ -39,7 +43,7 @@ class Component : public Object {
   T* GetComponentInParent(bool includeInactive = false) const;
 
  protected:
-  Component() = default;
+  Component();
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -53,15 +57,11 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
 
  private:
-  friend class GameObject;
-  friend class Runtime;
+  friend class LifeCycle;
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
-  bool awoken_ = false;      // Awake has run
-  bool live_ = false;        // OnEnable has run and OnDisable not since
-  bool started_ = false;     // Start has run
-  bool destroying_ = false;  // its OnDisable/OnDestroy are under way; never wakes again
+  LifeCycle::Stage stage_ = LifeCycle::Stage::Loose;
   RoutineHost routines_;
 };
 

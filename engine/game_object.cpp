@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/life_cycle.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -165,9 +166,8 @@ Component* GameObject::FindInParents(bool includeInactive, Matcher match) const 
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
-  raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  SyncComponent(raw);
+  LifeCycle::Attach(*raw, *this);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
@@ -187,34 +187,9 @@ void GameObject::SyncTree() {
     return;
   }
   // Callbacks may add components or move children: walk snapshots, skip what left the tree.
-  for (Component* c : Components()) SyncComponent(c);
+  for (Component* c : Components()) LifeCycle::Sync(*c);
   for (GameObject* child : Children())
     if (child->parent_ == this) child->SyncTree();
-}
-
-void GameObject::SyncComponent(Component* c) {
-  Runtime* runtime = Runtime::Current();
-  auto shouldBeLive = [&] { return !c->destroying_ && c->enabled_ && IsLiveInHierarchy(); };
-  const bool wake = !c->awoken_ && !c->destroying_ && IsLiveInHierarchy();
-  if ((wake || (!c->live_ && shouldBeLive())) && runtime != nullptr && runtime->WakeSuspended()) {
-    runtime->DeferWake(this);
-    return;
-  }
-  if (wake) {
-    c->awoken_ = true;
-    detail::RunGuarded([c] { c->Awake(); });
-  }
-  // Each callback may change the flags again (its own calls re-sync), so test afresh.
-  if (!c->live_ && shouldBeLive()) {
-    c->live_ = true;
-    detail::RunGuarded([c] { c->OnEnable(); });
-  } else if (c->live_ && !shouldBeLive()) {
-    c->live_ = false;
-    detail::RunGuarded([c] { c->OnDisable(); });
-  }
-  // Routines end with their object's deactivation or the component's destruction; a disabled
-  // component on an active object keeps them, as in the engine the game was written for.
-  if (c->destroying_ || !IsLiveInHierarchy()) c->routines_.StopAll();
 }
 
 }  // namespace engine

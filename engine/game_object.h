@@ -98,7 +98,7 @@ class GameObject final : public Object {
   friend class Runtime;
   friend class Scene;
   friend class SceneManager;
-  friend class Component;
+  friend class LifeCycle;
   friend class Object;
 
   using Matcher = bool (*)(Component*);
@@ -116,10 +116,9 @@ class GameObject final : public Object {
 
   // Active in the hierarchy and not being destroyed: where components are awake and enabled.
   bool IsLiveInHierarchy() const;
-  // Brings the life-cycle state of this object's components, then of its descendants, in line
+  // Brings the life-cycle stage of this object's components, then of its descendants, in line
   // with the active and enabled flags (Awake, OnEnable, OnDisable).
   void SyncTree();
-  void SyncComponent(Component* component);
   // Takes this object out of its parent's children or its scene's roots.
   std::unique_ptr<GameObject> DetachFromOwner();
   std::vector<std::unique_ptr<GameObject>>& Siblings() const;

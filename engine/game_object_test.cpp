@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/handle.h"
+#include "engine/log_capture.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -20,12 +21,16 @@ using Journal = std::vector<std::string>;
 // Writes "<label>.<call>" for every life-cycle call it receives.
 class Recorder : public Component {
  public:
-  Recorder(Journal* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  Recorder(Journal* journal, std::string label, std::function<void(Recorder&)> inAwake = {})
+      : journal_(journal), label_(std::move(label)), inAwake_(std::move(inAwake)) {}
   // Runs once, in the next Update.
   std::function<void()> nextUpdate;
 
  protected:
-  void Awake() override { Note("Awake"); }
+  void Awake() override {
+    Note("Awake");
+    if (inAwake_) inAwake_(*this);
+  }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override {
@@ -40,6 +45,7 @@ class Recorder : public Component {
   void Note(const char* call) { journal_->push_back(label_ + "." + call); }
   Journal* journal_;
   std::string label_;
+  std::function<void(Recorder&)> inAwake_;
 };
 
 class GameObjectTest : public ::testing::Test {
@@ -186,6 +192,37 @@ TEST_F(GameObjectTest, DestroyIsDeferredAndTakesTheChildren) {
   EXPECT_FALSE(parentHandle.IsDestroyPending());
   EXPECT_EQ(GameObject::Find("child"), nullptr);
   EXPECT_NE(GameObject::Find("other"), nullptr);
+}
+
+TEST_F(GameObjectTest, AComponentDestroyedInItsAwakeGoesNoFurther) {
+  struct Case {
+    const char* name;
+    std::function<void(Recorder&)> destroy;
+  };
+  const Case cases[] = {
+      {"itself", [](Recorder& self) { Object::Destroy(&self); }},
+      {"its object", [](Recorder& self) { Object::Destroy(self.gameObject()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* go = GameObject::Create("host");
+    Handle<Recorder> doomed = go->AddComponent<Recorder>(&journal, "d", c.destroy);
+    EXPECT_TRUE(doomed.IsDestroyPending() || go->IsDestroyPending());
+    EXPECT_FALSE(doomed->IsActiveAndEnabled());
+    Frame();
+    EXPECT_FALSE(doomed);
+    EXPECT_THAT(Take(), ElementsAre("d.Awake", "d.OnDestroy"));
+  }
+}
+
+TEST_F(GameObjectTest, DestroyingAComponentThatIsOnNoObjectIsRefused) {
+  LogCapture log;
+  Recorder loose(&journal, "loose");
+  Object::Destroy(&loose);
+  EXPECT_TRUE(log.Contains(LogType::Error, "not on a game object"));
+  EXPECT_FALSE(loose.IsDestroyPending());
+  Frame();
+  EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(GameObjectTest, DestroyFromOnDestroyHappensInTheSameFrame) {

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/life_cycle.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -14,6 +15,10 @@ Object::~Object() { MarkDead(); }
 
 void Object::Destroy(Object* object) {
   if (object == nullptr) return;
+  if (auto* component = dynamic_cast<Component*>(object); component != nullptr && LifeCycle::IsLoose(*component)) {
+    Log::Error("Object::Destroy: the component is not on a game object; its owner frees it");
+    return;
+  }
   Runtime* runtime = Runtime::Current();
   if (runtime == nullptr) {
     Log::Error("Object::Destroy: no runtime");

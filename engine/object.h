@@ -62,6 +62,7 @@ class Object {
   template <typename>
   friend class Handle;
   friend class Runtime;
+  friend class GameObject;  // marks its components dead with itself
 
   // Visits components of active objects in find order until `match` returns true.
   static Component* FindFirstComponent(bool (*match)(Component*));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/log.h"
+#include "engine/scheduler.h"
 #include "engine/spawn.h"
 #include "engine/task.h"
 
@@ -30,6 +32,10 @@ Task<void> RoutineHost::Run(std::shared_ptr<Routine> routine) {
 void RoutineHost::Start(std::function<Task<void>(std::stop_token)> body) {
   Prune();
   if (!body) return;
+  if (!open_) {
+    Log::Error("RoutineHost::Start: its owner is inactive or destroyed; the routine was not started");
+    return;
+  }
   auto routine = std::make_shared<Routine>();
   routine->body = std::move(body);
   routines_.push_back(routine);
@@ -37,8 +43,16 @@ void RoutineHost::Start(std::function<Task<void>(std::stop_token)> body) {
 }
 
 void RoutineHost::StopAll() {
-  for (const auto& routine : routines_) routine->source.request_stop();
+  // A snapshot: the routines' clean-up may start or stop routines here.
+  const auto routines = routines_;
+  for (const auto& routine : routines) routine->source.request_stop();
+  if (!routines.empty() && Scheduler::Main().IsMainThread()) Scheduler::Main().RunCancellations();
   Prune();
+}
+
+void RoutineHost::SetOpen(bool open) {
+  open_ = open;
+  if (!open) StopAll();
 }
 
 bool RoutineHost::HasRunning() const {

@@ -4,11 +4,15 @@
 
 #include "engine/scheduler_fixture.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
+#include <string>
+#include <thread>
 
 #include "engine/awaitables.h"
+#include "engine/completion_source.h"
 #include "engine/log_capture.h"
 #include "engine/scheduler.h"
 #include "engine/task.h"
@@ -95,6 +99,49 @@ TEST_F(RoutineHostTest, ARoutineFailureIsLoggedAndOthersRunOn) {
   EXPECT_TRUE(host.HasRunning());
   RunFrame();
   EXPECT_EQ(ticks, 2);
+}
+
+// A routine body that awaits a task without naming its token; the await takes it anyway.
+Task<void> AwaitValue(Task<int> input, std::string* seen, std::stop_token /*token*/) {
+  try {
+    const int value = co_await std::move(input);
+    *seen = "value " + std::to_string(value);
+  } catch (const OperationCanceled&) {
+    *seen = "canceled";
+  }
+}
+
+TEST_F(RoutineHostTest, AStopBeforeTheTaskIsDeliveredAlwaysWins) {
+  auto onWorker = [](CompletionSource<int> source) {
+    std::thread worker([source]() mutable { source.SetResult(1); });
+    worker.join();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(CompletionSource<int>&)> beforeStop, afterStop;
+  };
+  const Case cases[] = {
+      {"completed on the main thread after the stop", {}, [](auto& source) { source.SetResult(1); }},
+      {"completed on a worker after the stop", {}, onWorker},
+      {"completed on a worker, delivered after the stop", onWorker, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutineHost host;
+    CompletionSource<int> source;
+    std::string seen;
+    host.Start([&source, &seen](std::stop_token token) { return AwaitValue(source.Task(), &seen, std::move(token)); });
+    RunFrame();
+    if (c.beforeStop) c.beforeStop(source);
+    host.StopAll();
+    // Resumed by the stop itself, not by a later phase.
+    EXPECT_EQ(seen, "canceled");
+    EXPECT_FALSE(host.HasRunning());
+    if (c.afterStop) c.afterStop(source);
+    RunFrame();
+    EXPECT_EQ(seen, "canceled");
+    EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
+  }
 }
 
 }  // namespace

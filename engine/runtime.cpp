@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/life_cycle.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/scene.h"
@@ -34,6 +36,9 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
+  // Waiting coroutines first, while whatever their locals refer to is still there; then the
+  // objects; then whatever their OnDisable and OnDestroy left waiting.
+  Scheduler::Main().Reset();
   scenes_->CloseEverything();
   destroyQueue_.clear();
   deferredWake_.clear();
@@ -44,6 +49,11 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::Current() { return gCurrent; }
+
+Runtime* Runtime::Require(const char* who) {
+  if (gCurrent == nullptr) Log::Error(std::string(who) + ": no runtime");
+  return gCurrent;
+}
 
 void Runtime::RunFrame(double unscaledSeconds) {
   if (paused_) return;
@@ -100,35 +110,27 @@ std::vector<Component*> Runtime::CollectComponents(bool (*filter)(const Componen
 // No object is freed before the destroy phase, so the raw pointers of a snapshot stay valid
 // through the phases that walk them.
 void Runtime::RunStarts() {
-  for (Component* c : CollectComponents([](const Component& c) { return c.live_ && !c.started_; })) {
-    if (!c->live_ || c->started_) continue;
-    c->started_ = true;
-    detail::RunGuarded([c] { c->Start(); });
-  }
+  for (Component* c : CollectComponents(&LifeCycle::NeedsStart)) LifeCycle::Start(*c);
 }
 
 void Runtime::RunUpdates(bool late) {
-  for (Component* c : CollectComponents([](const Component& c) { return c.live_ && c.started_; })) {
-    if (!c->live_) continue;
+  for (Component* c : CollectComponents(&LifeCycle::Updates)) {
     if (late)
-      detail::RunGuarded([c] { c->LateUpdate(); });
+      LifeCycle::LateUpdate(*c);
     else
-      detail::RunGuarded([c] { c->Update(); });
+      LifeCycle::Update(*c);
   }
 }
 
-void Runtime::Deliver(const std::function<void(Component&)>& message) {
-  auto awake = [](const Component& c) { return c.awoken_ && !c.destroying_; };
-  for (Component* c : CollectComponents(awake)) {
-    if (!c->gameObject_->IsLiveInHierarchy()) continue;
-    detail::RunGuarded([&] { message(*c); });
-  }
+void Runtime::Deliver(void (*message)(Component&, bool), bool value) {
+  for (Component* c : CollectComponents(&LifeCycle::IsAwake))
+    if (c->gameObject()->IsLiveInHierarchy()) message(*c, value);
 }
 
 void Runtime::SetFocus(bool hasFocus) {
   if (focus_ == hasFocus) return;
   focus_ = hasFocus;
-  Deliver([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+  Deliver(&LifeCycle::ApplicationFocus, hasFocus);
   // Preferences are written behind the frames; what the handlers set is on disk before a kill.
   if (!hasFocus) PlayerPrefs::Save();
 }
@@ -136,12 +138,12 @@ void Runtime::SetFocus(bool hasFocus) {
 void Runtime::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  Deliver([paused](Component& c) { c.OnApplicationPause(paused); });
+  Deliver(&LifeCycle::ApplicationPause, paused);
 }
 
 void Runtime::Quit() {
   if (quitRequested_) return;
-  Deliver([](Component& c) { c.OnApplicationQuit(); });
+  Deliver([](Component& c, bool) { LifeCycle::ApplicationQuit(c); }, true);
   PlayerPrefs::Save();
   quitRequested_ = true;
 }
@@ -176,11 +178,7 @@ void Runtime::DestroyNow(GameObject* object) {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    for (Component* c : go->Components()) {
-      if (c->destroying_) continue;
-      c->destroying_ = true;
-      if (c->awoken_) detail::RunGuarded([c] { c->OnDestroy(); });
-    }
+    for (Component* c : go->Components()) LifeCycle::Destroy(*c);
     const auto children = go->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
@@ -189,12 +187,8 @@ void Runtime::DestroyNow(GameObject* object) {
 }
 
 void Runtime::DestroyNow(Component* component) {
-  if (component->destroying_) return;
-  component->destroying_ = true;
-  GameObject* owner = component->gameObject_;
-  owner->SyncComponent(component);
-  if (component->awoken_) detail::RunGuarded([component] { component->OnDestroy(); });
-  auto& components = owner->components_;
+  if (!LifeCycle::Destroy(*component)) return;
+  auto& components = component->gameObject()->components_;
   auto it = std::find_if(components.begin(), components.end(), [component](const auto& c) { return c.get() == component; });
   if (it != components.end()) components.erase(it);
 }

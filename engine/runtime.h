@@ -27,14 +27,17 @@ class Runtime {
 
   // Binds the main scheduler to the calling thread. A second live runtime is a logic error.
   Runtime();
-  // Destroys every object (OnDisable, OnDestroy; OnApplicationQuit only if Quit() was called,
-  // and then already), then resets the main scheduler and frame time.
+  // Destroys the suspended coroutines, then every object (OnDisable, OnDestroy; OnApplicationQuit
+  // only if Quit() was called, and then already), then resets the main scheduler again and the
+  // frame time.
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
   // Null when no runtime exists.
   static Runtime* Current();
+  // The same, with an error naming `who` logged when there is none.
+  static Runtime* Require(const char* who);
 
   // One frame of `unscaledSeconds`; does nothing while paused.
   void RunFrame(double unscaledSeconds);
@@ -57,7 +60,7 @@ class Runtime {
  private:
   friend class Object;
   friend class GameObject;
-  friend class Component;
+  friend class LifeCycle;
   friend class SceneManager;
   friend class Templates;
 
@@ -73,7 +76,8 @@ class Runtime {
   std::vector<Component*> CollectComponents(bool (*filter)(const Component&)) const;
   void RunStarts();
   void RunUpdates(bool late);
-  void Deliver(const std::function<void(Component&)>& message);
+  // To every awake component on an object active in the hierarchy.
+  void Deliver(void (*message)(Component&, bool), bool value);
 
   void QueueDestroy(Object* object);
   void FlushDestroys();

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/awaitables.h"
+#include "engine/completion_source.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
+#include "engine/spawn.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -180,6 +182,30 @@ TEST_F(RuntimeTest, TeardownWithoutQuitDestroysEverythingAndResetsTheLoop) {
   EXPECT_FALSE(posted);  // the old runtime's pending work was dropped
   EXPECT_THAT(SceneManager::OpenScenes(), IsEmpty());
   EXPECT_EQ(GameObject::Find("kept"), nullptr);
+}
+
+// Waits on `never` with a local whose destructor reads the component it was given.
+Task<void> HoldOn(Component* owner, Journal* journal, std::string what, Task<void> never) {
+  struct Guard {
+    Component* owner;
+    Journal* journal;
+    std::string what;
+    ~Guard() { journal->push_back(what + " freed beside " + owner->gameObject()->Name()); }
+  } guard{owner, journal, std::move(what)};
+  co_await std::move(never);
+}
+
+TEST_F(RuntimeTest, TeardownFreesWaitingFramesBeforeTheObjects) {
+  CompletionSource<void> never;
+  auto* probe = GameObject::Create("holder")->AddComponent<Probe>(&journal, "p");
+  Spawn(HoldOn(probe, &journal, "spawned", never.Task()), "Holding on");
+  probe->Routines().Start(
+      [probe, this, &never](std::stop_token) { return HoldOn(probe, &journal, "routine", never.Task()); });
+  Frame();
+  Take();
+  runtime.reset();
+  EXPECT_THAT(Take(), ElementsAre("spawned freed beside holder", "routine freed beside holder", "p.OnDisable",
+                                  "p.OnDestroy"));
 }
 
 }  // namespace

@@ -21,19 +21,6 @@ SceneManager::SceneManager() : kept_(new Scene("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() = default;
 
-SceneManager* SceneManager::Current() {
-  Runtime* runtime = Runtime::Current();
-  if (runtime == nullptr || runtime->scenes_ == nullptr) {
-    Log::Error("SceneManager: no runtime");
-    return nullptr;
-  }
-  return runtime->scenes_.get();
-}
-
-void SceneManager::Register(std::string name, Builder builder) {
-  if (SceneManager* self = Current()) self->builders_[std::move(name)] = std::move(builder);
-}
-
 std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string_view name, LoadMode mode) {
   auto operation = std::make_shared<AsyncOperation>();
   SceneManager* self = Current();
@@ -41,12 +28,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string_view name, L
     operation->Complete(false);
     return operation;
   }
-  Builder builder;
-  if (auto it = self->builders_.find(name); it != self->builders_.end()) {
-    builder = it->second;
-  } else {
-    Log::Error("SceneManager::LoadScene: no scene named '" + std::string(name) + "'");
-  }
+  Builder builder = self->Find(name);
+  if (!builder) Log::Error("SceneManager::LoadScene: no scene named '" + std::string(name) + "'");
   self->pending_.push_back({Request::Kind::Load, std::string(name), mode, std::move(builder), operation});
   return operation;
 }
@@ -128,19 +111,24 @@ void SceneManager::RunPendingRequests() {
       request.operation->Complete(true);
       continue;
     }
-    if (!request.builder) {
-      request.operation->Complete(false);
-      continue;
-    }
-    if (request.mode == LoadMode::Single) {
-      while (!scenes_.empty()) Close(scenes_.front().get());
-    }
-    scenes_.push_back(std::unique_ptr<Scene>(new Scene(request.name)));
-    Scene* scene = scenes_.back().get();
-    if (request.mode == LoadMode::Single || active_ == nullptr) active_ = scene;
-    const bool built = Build(*scene, request.builder);
-    request.operation->Complete(built);
+    Load(request);
   }
+}
+
+void SceneManager::Load(Request& request) {
+  if (!request.builder) {
+    request.operation->Complete(false);
+    return;
+  }
+  if (request.mode == LoadMode::Single) {
+    while (!scenes_.empty()) Close(scenes_.front().get());
+  }
+  scenes_.push_back(std::unique_ptr<Scene>(new Scene(request.name)));
+  Scene* scene = scenes_.back().get();
+  if (request.mode == LoadMode::Single || active_ == nullptr) active_ = scene;
+  const bool built = Build(*scene, request.builder);
+  if (!built) Log::Error("SceneManager::LoadScene: building scene '" + request.name + "' failed; it was closed");
+  request.operation->Complete(built);
 }
 
 bool SceneManager::Build(Scene& scene, const Builder& builder) {
@@ -155,6 +143,8 @@ bool SceneManager::Build(Scene& scene, const Builder& builder) {
     built = false;
   }
   building_ = outer;
+  // Closed while waking is still suspended: nothing of the half-built scene ever wakes.
+  if (!built) Close(&scene);
   runtime->ResumeWake();
   return built;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/async_operation.h"
+#include "engine/builder_registry.h"
 
 namespace engine {
 
@@ -23,14 +24,12 @@ enum class LoadMode { Single, Additive };
 // frame (requests made during that phase wait for the next frame); the returned operation
 // completes there. A single load destroys every object of the open scenes except those kept
 // across loads, closes those scenes, then builds the new one, which becomes active. An additive
-// load adds a scene (active only when no other is open).
-class SceneManager {
+// load adds a scene (active only when no other is open). A builder that throws has the exception
+// logged and its scene closed again before anything in it woke; the load fails.
+//
+// Register(name, builder): a second registration under a name replaces the first.
+class SceneManager : public BuilderRegistry<SceneManager, std::function<void(Scene&)>> {
  public:
-  using Builder = std::function<void(Scene&)>;
-
-  // A second registration under a name replaces the first.
-  static void Register(std::string name, Builder builder);
-
   // Unknown name: error logged and the operation completes as failed.
   static std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   // Unloads the first open scene of that name (destroying its objects). A name that is not open
@@ -49,6 +48,9 @@ class SceneManager {
   friend class Runtime;
   friend class GameObject;
   friend class Object;
+  friend class BuilderRegistry<SceneManager, Builder>;
+  static constexpr const char* kWho = "SceneManager";
+  static SceneManager* Of(Runtime& runtime) { return runtime.scenes_.get(); }
 
   struct Request {
     enum class Kind { Load, Unload } kind;
@@ -59,7 +61,6 @@ class SceneManager {
   };
 
   SceneManager();
-  static SceneManager* Current();
 
   // Where a new root object goes.
   Scene* TargetScene();
@@ -70,12 +71,13 @@ class SceneManager {
   GameObject* FirstActive(const std::function<bool(GameObject&)>& visit) const;
 
   void RunPendingRequests();
+  void Load(Request& request);
+  // Runs the builder with waking suspended; a builder that throws leaves nothing behind.
   bool Build(Scene& scene, const Builder& builder);
   void Close(Scene* scene);
   // Destroys every object of every scene, callbacks included; then frees what is left.
   void CloseEverything();
 
-  std::map<std::string, Builder, std::less<>> builders_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> kept_;
   Scene* active_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,38 @@ TEST_F(SceneManagerTest, UnknownScenesFailWithoutHarm) {
   EXPECT_TRUE(log.Contains(LogType::Error, "Town"));
   EXPECT_THAT(OpenNames(), ElementsAre("Title"));  // the failed single load destroyed nothing
   EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(SceneManagerTest, AThrowingBuilderLeavesNoHalfBuiltScene) {
+  SceneManager::Register("Broken", [this](Scene& scene) {
+    scene.CreateObject("half")->AddComponent<Marker>(&journal, "half");
+    throw std::runtime_error("broken scene");
+  });
+  struct Case {
+    LoadMode mode;
+    std::vector<std::string> open;  // what is open afterwards; the first is active
+  };
+  const Case cases[] = {{LoadMode::Single, {}}, {LoadMode::Additive, {"Title"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode == LoadMode::Single ? "single" : "additive");
+    SceneManager::LoadScene("Title");
+    Frame();
+    Take();
+    LogCapture log;
+    auto op = SceneManager::LoadScene("Broken", c.mode);
+    Frame();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Succeeded());
+    EXPECT_TRUE(log.Contains(LogType::Exception, "broken scene"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "'Broken'"));
+    EXPECT_EQ(OpenNames(), c.open);
+    Scene* active = SceneManager::GetActiveScene();
+    EXPECT_EQ(active != nullptr ? active->Name() : "", c.open.empty() ? "" : c.open.front());
+    EXPECT_EQ(GameObject::Find("half"), nullptr);
+    // The half-built scene never woke.
+    const Journal closedTitle = {"Title.OnDestroy"};
+    EXPECT_EQ(Take(), c.mode == LoadMode::Single ? closedTitle : Journal{});
+  }
 }
 
 TEST_F(SceneManagerTest, TemplatesBuildThenWake) {

@@ -13,13 +13,39 @@
 
 namespace engine {
 namespace detail {
+namespace {
+
+std::atomic<std::uint64_t> gNextWaitOrder{0};
+
+// The innermost Resume running on this thread: where a finishing task leaves its continuation.
+struct ResumeLoop {
+  std::coroutine_handle<> next;
+};
+thread_local ResumeLoop* tLoop = nullptr;
+
+}  // namespace
 
 WaitNode::WaitNode(std::coroutine_handle<> frame, std::stop_token token)
-    : frame_(frame.address()), token_(std::move(token)) {}
+    : frame_(frame.address()),
+      token_(std::move(token)),
+      order_(gNextWaitOrder.fetch_add(1, std::memory_order_relaxed)) {}
 
 WaitNode::~WaitNode() {
+  // First: a stop request on another thread may be claiming the frame right now.
+  onStop_.reset();
   // Nobody is left to resume the frame: it can never go on, so it goes.
   if (auto frame = Claim()) Scheduler::Main().DestroySoon(frame);
+}
+
+void WaitNode::Arm() {
+  if (token_.stop_possible()) onStop_.emplace(token_, OnStop{this});
+}
+
+void WaitNode::OnStop::operator()() const noexcept {
+  auto frame = node->Claim();
+  if (!frame) return;
+  node->outcome_ = CanceledError();
+  Scheduler::Main().AddCanceled(frame, node->order_);
 }
 
 std::coroutine_handle<> WaitNode::Claim() {
@@ -28,23 +54,16 @@ std::coroutine_handle<> WaitNode::Claim() {
 }
 
 bool WaitNode::ResumeNow(std::exception_ptr outcome) {
-  auto frame = Claim();
+  auto frame = TakeFrame(std::move(outcome));
   if (!frame) return false;
-  outcome_ = std::move(outcome);
-  frame.resume();
+  Resume(frame);
   return true;
 }
 
-bool WaitNode::ResumeOnMain(std::exception_ptr outcome) {
+std::coroutine_handle<> WaitNode::TakeFrame(std::exception_ptr outcome) {
   auto frame = Claim();
-  if (!frame) return false;
-  outcome_ = std::move(outcome);
-  if (Scheduler::Main().IsMainThread()) {
-    frame.resume();
-  } else {
-    Scheduler::Main().PostResume(frame);
-  }
-  return true;
+  if (frame) outcome_ = std::move(outcome);
+  return frame;
 }
 
 bool WaitNode::Abandon() {
@@ -56,6 +75,31 @@ bool WaitNode::Abandon() {
 
 void WaitNode::RethrowOutcome() const {
   if (outcome_) std::rethrow_exception(outcome_);
+}
+
+void ResumeOnMain(const std::shared_ptr<WaitNode>& node, std::exception_ptr outcome) {
+  if (Scheduler::Main().IsMainThread()) {
+    node->ResumeNow(std::move(outcome));
+  } else {
+    Scheduler::Main().PostResume(node, std::move(outcome));
+  }
+}
+
+void Resume(std::coroutine_handle<> frame) {
+  ResumeLoop loop;
+  struct Restore {
+    ResumeLoop* outer;
+    ~Restore() { tLoop = outer; }
+  } restore{std::exchange(tLoop, &loop)};
+  for (auto next = frame; next; next = std::exchange(loop.next, {})) next.resume();
+}
+
+std::coroutine_handle<> TransferTo(std::coroutine_handle<> next) {
+  // GCC turns a returned handle into a tail call only when optimising; the loop keeps debug and
+  // sanitizer builds flat as well.
+  if (tLoop == nullptr || tLoop->next) return next;
+  tLoop->next = next;
+  return std::noop_coroutine();
 }
 
 std::exception_ptr CanceledError() { return std::make_exception_ptr(OperationCanceled()); }
@@ -82,7 +126,6 @@ class OwnedFrame {
   }
   ~OwnedFrame() { Reset(); }
 
-  explicit operator bool() const { return static_cast<bool>(frame_); }
   std::coroutine_handle<> Release() { return std::exchange(frame_, {}); }
 
  private:
@@ -94,6 +137,12 @@ class OwnedFrame {
 
 struct Posted {
   std::function<void()> work;
+  NodePtr node;  // a resumption posted from another thread, when there is no work
+  std::exception_ptr outcome;
+};
+
+struct Canceled {
+  std::uint64_t order;
   OwnedFrame frame;
 };
 
@@ -110,14 +159,40 @@ struct TimedWait {
   double interval;
 };
 
-struct State {
-  mutable std::mutex mutex;
+// Everything the scheduler holds, so that Reset takes it all in one go.
+struct Pending {
   std::vector<Posted> posted;
+  std::vector<Canceled> canceled;
   std::vector<OwnedFrame> doomed;
   std::vector<FrameWait> nextFrame;
   std::vector<NodePtr> endOfFrame;
   std::vector<TimedWait> timed;
   std::vector<std::weak_ptr<WaitNode>> external;
+
+  template <typename F>
+  void ForEachList(F&& f) {
+    f(posted);
+    f(canceled);
+    f(doomed);
+    f(nextFrame);
+    f(endOfFrame);
+    f(timed);
+    f(external);
+  }
+};
+
+// The wait an entry holds, if any; frames held outright go with their list.
+NodePtr NodeOf(const Posted& p) { return p.node; }
+NodePtr NodeOf(const Canceled&) { return nullptr; }
+NodePtr NodeOf(const OwnedFrame&) { return nullptr; }
+NodePtr NodeOf(const FrameWait& w) { return w.node; }
+NodePtr NodeOf(const NodePtr& node) { return node; }
+NodePtr NodeOf(const TimedWait& w) { return w.node; }
+NodePtr NodeOf(const std::weak_ptr<WaitNode>& weak) { return weak.lock(); }
+
+struct State {
+  mutable std::mutex mutex;
+  Pending pending;
 };
 
 // Never destroyed: worker threads may still post while static destructors run at exit.
@@ -148,32 +223,18 @@ void Restore(std::vector<T>& list, std::vector<T>& kept) {
 
 void DestroyDoomed() {
   for (;;) {
-    auto doomed = Take(S().doomed);
+    auto doomed = Take(S().pending.doomed);
     if (doomed.empty()) return;
     // Destroying a frame can doom the frames that waited on it; the loop takes those too.
     doomed.clear();
   }
 }
 
-void CancelStopped(std::vector<NodePtr>& list) {
-  auto nodes = Take(list);
-  std::vector<NodePtr> kept;
-  for (auto& node : nodes) {
-    if (node->IsClaimed()) continue;
-    if (node->StopRequested()) {
-      node->ResumeNow(detail::CanceledError());
-    } else {
-      kept.push_back(std::move(node));
-    }
-  }
-  Restore(list, kept);
-}
-
 void RunPosted() {
-  auto posted = Take(S().posted);
+  auto posted = Take(S().pending.posted);
   for (auto& item : posted) {
-    if (item.frame) {
-      item.frame.Release().resume();
+    if (item.node) {
+      item.node->ResumeNow(std::move(item.outcome));
     } else if (item.work) {
       try {
         item.work();
@@ -186,30 +247,24 @@ void RunPosted() {
 
 void RunNextFrameWaits() {
   const std::int64_t frame = Time::FrameCount();
-  auto waits = Take(S().nextFrame);
+  auto waits = Take(S().pending.nextFrame);
   std::vector<FrameWait> kept;
   for (auto& wait : waits) {
     if (wait.node->IsClaimed()) continue;
-    if (wait.node->StopRequested()) {
-      wait.node->ResumeNow(detail::CanceledError());
-    } else if (frame > wait.frame) {
+    if (frame > wait.frame) {
       wait.node->ResumeNow();
     } else {
       kept.push_back(std::move(wait));
     }
   }
-  Restore(S().nextFrame, kept);
+  Restore(S().pending.nextFrame, kept);
 }
 
 void RunTimedWaits() {
-  auto waits = Take(S().timed);
+  auto waits = Take(S().pending.timed);
   std::vector<TimedWait> kept;
   for (auto& wait : waits) {
     if (wait.node->IsClaimed()) continue;
-    if (wait.node->StopRequested()) {
-      wait.node->ResumeNow(detail::CanceledError());
-      continue;
-    }
     if (wait.clock() + kDueTolerance < wait.due) {
       kept.push_back(std::move(wait));
       continue;
@@ -232,22 +287,18 @@ void RunTimedWaits() {
       kept.push_back(std::move(wait));
     }
   }
-  Restore(S().timed, kept);
+  Restore(S().pending.timed, kept);
 }
 
-void RunExternalWaits() {
-  auto waits = Take(S().external);
+// External waits are resumed by others; this only forgets the ones that are over.
+void PruneExternalWaits() {
+  auto waits = Take(S().pending.external);
   std::vector<std::weak_ptr<WaitNode>> kept;
   for (auto& weak : waits) {
     auto node = weak.lock();
-    if (!node || node->IsClaimed()) continue;
-    if (node->StopRequested()) {
-      node->ResumeNow(detail::CanceledError());
-    } else {
-      kept.push_back(std::move(weak));
-    }
+    if (node && !node->IsClaimed()) kept.push_back(std::move(weak));
   }
-  Restore(S().external, kept);
+  Restore(S().pending.external, kept);
 }
 
 }  // namespace
@@ -260,7 +311,7 @@ Scheduler& Scheduler::Main() {
 void Scheduler::Post(std::function<void()> work) {
   if (!work) return;
   std::lock_guard lock(S().mutex);
-  S().posted.push_back({std::move(work), {}});
+  S().pending.posted.push_back({std::move(work), {}, {}});
 }
 
 void Scheduler::BindToCurrentThread() { gMainThread.store(std::this_thread::get_id()); }
@@ -268,22 +319,25 @@ bool Scheduler::IsMainThread() const { return std::this_thread::get_id() == gMai
 
 void Scheduler::RunFramePhase() {
   DestroyDoomed();
+  RunCancellations();
   RunPosted();
   RunNextFrameWaits();
   RunTimedWaits();
-  // End-of-frame waits run in their own phase; a stop request ends them here already.
-  CancelStopped(S().endOfFrame);
-  RunExternalWaits();
+  PruneExternalWaits();
 }
 
 void Scheduler::RunEndOfFramePhase() {
-  auto waits = Take(S().endOfFrame);
-  for (auto& node : waits) {
-    if (node->StopRequested()) {
-      node->ResumeNow(detail::CanceledError());
-    } else {
-      node->ResumeNow();
-    }
+  RunCancellations();
+  auto waits = Take(S().pending.endOfFrame);
+  for (auto& node : waits) node->ResumeNow();
+}
+
+void Scheduler::RunCancellations() {
+  for (;;) {
+    auto canceled = Take(S().pending.canceled);
+    if (canceled.empty()) return;
+    std::stable_sort(canceled.begin(), canceled.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (auto& entry : canceled) detail::Resume(entry.frame.Release());
   }
 }
 
@@ -292,64 +346,58 @@ void Scheduler::Reset() {
   // awaited it) or even register new ones; repeat until nothing is left, within reason.
   constexpr int kMaxRounds = 64;
   for (int round = 0; round < kMaxRounds; ++round) {
-    std::vector<Posted> posted;
-    std::vector<OwnedFrame> doomed;
-    std::vector<FrameWait> nextFrame;
-    std::vector<NodePtr> endOfFrame;
-    std::vector<TimedWait> timed;
-    std::vector<std::weak_ptr<WaitNode>> external;
+    Pending taken;
     {
       std::lock_guard lock(S().mutex);
-      posted.swap(S().posted);
-      doomed.swap(S().doomed);
-      nextFrame.swap(S().nextFrame);
-      endOfFrame.swap(S().endOfFrame);
-      timed.swap(S().timed);
-      external.swap(S().external);
+      std::swap(taken, S().pending);
     }
-    if (posted.empty() && doomed.empty() && nextFrame.empty() && endOfFrame.empty() && timed.empty() &&
-        external.empty())
-      return;
-    for (auto& wait : nextFrame) wait.node->Abandon();
-    for (auto& node : endOfFrame) node->Abandon();
-    for (auto& wait : timed) wait.node->Abandon();
-    for (auto& weak : external)
-      if (auto node = weak.lock()) node->Abandon();
-    // `posted` and `doomed` destroy their frames as they go out of scope.
+    bool empty = true;
+    taken.ForEachList([&empty](const auto& list) { empty = empty && list.empty(); });
+    if (empty) return;
+    taken.ForEachList([](const auto& list) {
+      for (const auto& entry : list)
+        if (auto node = NodeOf(entry)) node->Abandon();
+    });
+    // Frames held outright are destroyed as `taken` goes out of scope.
   }
   Log::Error("Scheduler::Reset: frames kept registering new waits while being destroyed");
 }
 
-void Scheduler::PostResume(std::coroutine_handle<> frame) {
+void Scheduler::PostResume(std::shared_ptr<detail::WaitNode> node, std::exception_ptr outcome) {
   std::lock_guard lock(S().mutex);
-  S().posted.push_back({{}, OwnedFrame(frame)});
+  S().pending.posted.push_back({{}, std::move(node), std::move(outcome)});
 }
 
 void Scheduler::DestroySoon(std::coroutine_handle<> frame) {
   std::lock_guard lock(S().mutex);
-  S().doomed.emplace_back(frame);
+  S().pending.doomed.emplace_back(frame);
 }
 
 void Scheduler::AddNextFrameWait(std::shared_ptr<detail::WaitNode> node) {
   const std::int64_t frame = Time::FrameCount();
   std::lock_guard lock(S().mutex);
-  S().nextFrame.push_back({std::move(node), frame});
+  S().pending.nextFrame.push_back({std::move(node), frame});
 }
 
 void Scheduler::AddEndOfFrameWait(std::shared_ptr<detail::WaitNode> node) {
   std::lock_guard lock(S().mutex);
-  S().endOfFrame.push_back(std::move(node));
+  S().pending.endOfFrame.push_back(std::move(node));
 }
 
 void Scheduler::AddTimedWait(std::shared_ptr<detail::WaitNode> node, Clock clock, double due,
                              std::function<bool()> condition, double interval) {
   std::lock_guard lock(S().mutex);
-  S().timed.push_back({std::move(node), clock, due, std::move(condition), interval});
+  S().pending.timed.push_back({std::move(node), clock, due, std::move(condition), interval});
+}
+
+void Scheduler::AddCanceled(std::coroutine_handle<> frame, std::uint64_t order) {
+  std::lock_guard lock(S().mutex);
+  S().pending.canceled.push_back({order, OwnedFrame(frame)});
 }
 
 void Scheduler::AddExternalWait(std::weak_ptr<detail::WaitNode> node) {
   std::lock_guard lock(S().mutex);
-  S().external.push_back(std::move(node));
+  S().pending.external.push_back(std::move(node));
 }
 
 std::size_t Scheduler::PendingCount() const {
@@ -357,11 +405,12 @@ std::size_t Scheduler::PendingCount() const {
   std::vector<std::weak_ptr<WaitNode>> external;
   {
     std::lock_guard lock(S().mutex);
-    count = S().posted.size() + S().doomed.size();
-    for (const auto& wait : S().nextFrame) count += wait.node->IsClaimed() ? 0 : 1;
-    for (const auto& node : S().endOfFrame) count += node->IsClaimed() ? 0 : 1;
-    for (const auto& wait : S().timed) count += wait.node->IsClaimed() ? 0 : 1;
-    external = S().external;
+    const Pending& pending = S().pending;
+    count = pending.posted.size() + pending.canceled.size() + pending.doomed.size();
+    for (const auto& wait : pending.nextFrame) count += wait.node->IsClaimed() ? 0 : 1;
+    for (const auto& node : pending.endOfFrame) count += node->IsClaimed() ? 0 : 1;
+    for (const auto& wait : pending.timed) count += wait.node->IsClaimed() ? 0 : 1;
+    external = pending.external;
   }
   // Locked outside the mutex: dropping the last reference to a node takes the mutex again.
   for (const auto& weak : external) {

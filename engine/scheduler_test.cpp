@@ -164,5 +164,41 @@ TEST_F(SchedulerTest, ResetDropsResumptionsPostedFromOtherThreads) {
   EXPECT_FALSE(waiter.IsCompleted());
 }
 
+// Its awaits take the token it is given.
+Task<void> NoteCancel(Task<void> inner, Trace* trace, std::string name, std::stop_token /*token*/) {
+  try {
+    co_await std::move(inner);
+  } catch (const OperationCanceled&) {
+    trace->push_back(name);
+    throw;
+  }
+}
+
+TEST_F(SchedulerTest, AStopResumesTheInnermostWaitFirst) {
+  std::stop_source source;
+  Trace trace;
+  const auto token = source.get_token();
+  const Task<void> outer =
+      NoteCancel(NoteCancel(NoteCancel(NextFrame(token), &trace, "inner", token), &trace, "middle", token), &trace,
+                 "outer", token);
+  source.request_stop();
+  EXPECT_TRUE(trace.empty());  // taken over at once, resumed by the next cancellation run
+  Scheduler::Main().RunCancellations();
+  EXPECT_EQ(trace, (Trace{"inner", "middle", "outer"}));
+  EXPECT_TRUE(outer.IsCanceled());
+}
+
+TEST_F(SchedulerTest, WaitsAddedFromAnotherThreadWhileFramesAdvance) {
+  constexpr int kWaits = 50;
+  std::vector<Task<void>> waits;
+  std::thread worker([&waits] {
+    for (int i = 0; i < kWaits; ++i) waits.push_back(NextFrame());
+  });
+  for (int i = 0; i < kWaits; ++i) TimeDriver::BeginFrame(0.1);
+  worker.join();
+  RunFrame();
+  for (const auto& wait : waits) EXPECT_TRUE(wait.IsCompleted());
+}
+
 }  // namespace
 }  // namespace engine

@@ -41,6 +41,21 @@ bool TaskStateBase::AddContinuation(std::shared_ptr<WaitNode> node) {
   return true;
 }
 
+std::coroutine_handle<> TaskStateBase::FinishAndTransfer(std::exception_ptr error) {
+  auto waiters = Finish([] {}, std::move(error));
+  if (!waiters || waiters->empty()) return std::noop_coroutine();
+  if (!Scheduler::Main().IsMainThread()) {
+    for (const auto& waiter : *waiters) ResumeOnMain(waiter);
+    return std::noop_coroutine();
+  }
+  // In order; the last one takes this frame's place on the stack.
+  const auto last = std::move(waiters->back());
+  waiters->pop_back();
+  for (const auto& waiter : *waiters) waiter->ResumeNow();
+  auto frame = last->TakeFrame();
+  return frame ? TransferTo(frame) : std::noop_coroutine();
+}
+
 void TaskStateBase::Abandon() {
   std::vector<std::shared_ptr<WaitNode>> waiters;
   {

@@ -20,6 +20,10 @@
 // - co_await on a task suspends until it finishes, then yields its result or throws its
 //   exception. A waiter goes on on the main thread: at once when the task finishes there, in the
 //   next Scheduler::RunFramePhase when it finishes on another thread.
+// - Awaiting with a stop token (WaitFor(task, token)) ends the wait with OperationCanceled when a
+//   stop is requested before the task's outcome reaches the waiter. A coroutine that has a
+//   std::stop_token parameter (a routine's body, for one) awaits every task with that token
+//   without naming it.
 // - A Task is a move-only handle to the outcome; dropping it does not stop the coroutine, which
 //   runs on by itself (prefer Spawn for that, so a failure gets logged).
 // - A coroutine that can never go on (its wait was dropped by Scheduler::Reset, the
@@ -50,31 +54,40 @@ class TaskStateBase {
   // Registers a waiter. False when the task has already finished, so the waiter goes on at once.
   bool AddContinuation(std::shared_ptr<WaitNode> node);
 
-  // Finishes the task unless it has finished already; `store` writes the result under the lock.
+  // Finishes the task unless it has finished already (`store` writes the result under the lock)
+  // and lets its waiters go on.
   template <typename Store>
   bool TryFinish(Store&& store, std::exception_ptr error) {
-    std::vector<std::shared_ptr<WaitNode>> waiters;
-    {
-      std::lock_guard lock(mutex_);
-      if (status_ != Status::Running) return false;
-      store();
-      MarkFinished(std::move(error));
-      waiters.swap(continuations_);
-    }
-    for (auto& waiter : waiters) waiter->ResumeOnMain();
+    auto waiters = Finish(std::forward<Store>(store), std::move(error));
+    if (!waiters) return false;
+    for (const auto& waiter : *waiters) ResumeOnMain(waiter);
     return true;
   }
+  // The same for a coroutine at its final suspension: returns the frame to transfer to.
+  std::coroutine_handle<> FinishAndTransfer(std::exception_ptr error);
 
   // The producer is gone without finishing: the task never completes, its waiters are destroyed.
   void Abandon();
 
  private:
+  using Waiters = std::vector<std::shared_ptr<WaitNode>>;
+
+  template <typename Store>
+  std::optional<Waiters> Finish(Store&& store, std::exception_ptr error) {
+    Waiters waiters;
+    std::lock_guard lock(mutex_);
+    if (status_ != Status::Running) return std::nullopt;
+    store();
+    MarkFinished(std::move(error));
+    waiters.swap(continuations_);
+    return waiters;
+  }
   void MarkFinished(std::exception_ptr error);
 
   mutable std::mutex mutex_;
   Status status_ = Status::Running;
   std::exception_ptr error_;
-  std::vector<std::shared_ptr<WaitNode>> continuations_;
+  Waiters continuations_;
 };
 
 template <typename T>
@@ -108,11 +121,11 @@ class CompletionAwaiter {
   bool await_suspend(std::coroutine_handle<> frame) {
     auto node = std::make_shared<WaitNode>(frame, token_);
     node_ = node;
-    // Only locals from here on: once registered, the frame may be resumed on the main thread.
+    // Only locals from here on: once armed, the frame may be resumed on the main thread.
     auto state = state_;
+    node->Arm();
     Scheduler::Main().AddExternalWait(node);
-    if (state->AddContinuation(node)) return true;
-    return !node->Reclaim();
+    return state->AddContinuation(node) || !node->Reclaim();
   }
 
   void await_resume() {
@@ -134,7 +147,7 @@ class CompletionAwaiter {
 template <typename T, bool Move>
 class TaskAwaiter : public CompletionAwaiter<T> {
  public:
-  explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : CompletionAwaiter<T>(std::move(state), {}) {}
+  using CompletionAwaiter<T>::CompletionAwaiter;
 
   T await_resume() {
     CompletionAwaiter<T>::await_resume();
@@ -149,28 +162,41 @@ class TaskAwaiter : public CompletionAwaiter<T> {
   }
 };
 
-template <typename T>
-class Promise;
-
 struct FinalAwaiter {
   bool await_ready() noexcept { return false; }
   template <typename P>
-  void await_suspend(std::coroutine_handle<P> frame) noexcept {
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> frame) noexcept {
     auto& promise = frame.promise();
     auto state = promise.state;
     auto error = std::move(promise.error);
     promise.finished = true;
     // The frame goes first, so the coroutine's locals are gone before any waiter runs.
     frame.destroy();
-    state->TryFinish([] {}, std::move(error));
+    return state->FinishAndTransfer(std::move(error));
   }
   void await_resume() noexcept {}
 };
 
 template <typename T>
+struct IsTask : std::false_type {};
+template <typename T>
+struct IsTask<Task<T>> : std::true_type {};
+
+inline void PickToken(std::stop_token& /*picked*/, const auto& /*parameter*/) {}
+inline void PickToken(std::stop_token& picked, const std::stop_token& parameter) {
+  if (!picked.stop_possible()) picked = parameter;
+}
+
+template <typename T>
 class PromiseBase {
  public:
   PromiseBase() = default;
+  // The compiler hands over the coroutine's parameters: the first stop token among them is the
+  // one its awaits of tasks use.
+  template <typename... Parameters>
+  explicit PromiseBase(const Parameters&... parameters) {
+    (PickToken(token_, parameters), ...);
+  }
   PromiseBase(const PromiseBase&) = delete;
   PromiseBase& operator=(const PromiseBase&) = delete;
   ~PromiseBase() {
@@ -181,14 +207,27 @@ class PromiseBase {
   FinalAwaiter final_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept { error = std::current_exception(); }
 
+  template <typename Awaitable>
+  decltype(auto) await_transform(Awaitable&& awaitable) {
+    if constexpr (IsTask<std::remove_cvref_t<Awaitable>>::value) {
+      return WaitFor(std::forward<Awaitable>(awaitable), token_);
+    } else {
+      return std::forward<Awaitable>(awaitable);
+    }
+  }
+
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
   std::exception_ptr error;
   bool finished = false;
+
+ private:
+  std::stop_token token_;
 };
 
 template <typename T>
 class Promise : public PromiseBase<T> {
  public:
+  using PromiseBase<T>::PromiseBase;
   Task<T> get_return_object();
   template <typename U>
   void return_value(U&& value) {
@@ -199,39 +238,17 @@ class Promise : public PromiseBase<T> {
 template <>
 class Promise<void> : public PromiseBase<void> {
  public:
+  using PromiseBase<void>::PromiseBase;
   Task<void> get_return_object();
   void return_void() noexcept {}
 };
 
-// What a task handle shares with and without a result.
+// What Result() gives, and what FromResult takes (nothing, for a task without a result).
 template <typename T>
-class TaskBase {
- public:
-  // False for a default-constructed or moved-from handle.
-  bool IsValid() const { return state_ != nullptr; }
-  // Finished: succeeded, faulted or canceled.
-  bool IsCompleted() const { return state_ && state_->IsDone(); }
-  // Ended by an exception other than OperationCanceled.
-  bool IsFaulted() const { return state_ && state_->GetStatus() == TaskStateBase::Status::Faulted; }
-  // Ended by OperationCanceled.
-  bool IsCanceled() const { return state_ && state_->GetStatus() == TaskStateBase::Status::Canceled; }
-  // What co_await would throw (also for a canceled task); null while running or after success.
-  std::exception_ptr Exception() const { return state_ ? state_->Error() : nullptr; }
-
- protected:
-  TaskBase() = default;
-  explicit TaskBase(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
-
-  // Throws what the task ended with; logic_error while it runs.
-  void ThrowUnlessSucceeded(const char* caller) const {
-    if (!IsCompleted()) throw std::logic_error(std::string(caller) + ": the task has not completed");
-    if (auto error = state_->Error()) std::rethrow_exception(error);
-  }
-
-  std::shared_ptr<TaskState<T>> state_;
-
-  friend struct TaskAccess;
-};
+using ResultRef = std::conditional_t<std::is_void_v<T>, void, std::add_lvalue_reference_t<const T>>;
+struct NoResult {};
+template <typename T>
+using ResultArg = std::conditional_t<std::is_void_v<T>, NoResult, T>;
 
 struct TaskAccess {
   template <typename T>
@@ -240,6 +257,11 @@ struct TaskAccess {
   }
   template <typename T>
   static const std::shared_ptr<TaskState<T>>& StateOf(const Task<T>& task) {
+    return task.state_;
+  }
+  template <typename T>
+  static const std::shared_ptr<TaskState<T>>& Checked(const Task<T>& task) {
+    if (!task.state_) throw std::logic_error("engine::Task: awaiting an empty task");
     return task.state_;
   }
 };
@@ -255,15 +277,14 @@ std::shared_ptr<TaskState<T>> FinishedState(std::exception_ptr error) {
 // is stopped first.
 template <typename T>
 CompletionAwaiter<T> WhenFinished(const Task<T>& task, std::stop_token token) {
-  if (!task.IsValid()) throw std::logic_error("engine::Task: awaiting an empty task");
-  return CompletionAwaiter<T>(TaskAccess::StateOf(task), std::move(token));
+  return CompletionAwaiter<T>(TaskAccess::Checked(task), std::move(token));
 }
 
 }  // namespace detail
 
 // [[nodiscard]]: a task nobody awaits goes through Spawn, which logs its failure.
 template <typename T>
-class [[nodiscard]] Task : public detail::TaskBase<T> {
+class [[nodiscard]] Task {
  public:
   using promise_type = detail::Promise<T>;
 
@@ -273,61 +294,64 @@ class [[nodiscard]] Task : public detail::TaskBase<T> {
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
 
-  static Task FromResult(T value) {
+  static Task FromResult(detail::ResultArg<T> value)
+    requires(!std::is_void_v<T>)
+  {
     auto state = std::make_shared<detail::TaskState<T>>();
     state->TryFinish([&] { state->value.emplace(std::move(value)); }, nullptr);
     return Task(std::move(state));
   }
+  static Task CompletedTask()
+    requires std::is_void_v<T>
+  {
+    return Task(detail::FinishedState<void>(nullptr));
+  }
   static Task FromException(std::exception_ptr error) { return Task(detail::FinishedState<T>(std::move(error))); }
 
+  // False for a default-constructed or moved-from handle.
+  bool IsValid() const { return state_ != nullptr; }
+  // Finished: succeeded, faulted or canceled.
+  bool IsCompleted() const { return state_ && state_->IsDone(); }
+  // Ended by an exception other than OperationCanceled.
+  bool IsFaulted() const { return state_ && state_->GetStatus() == detail::TaskStateBase::Status::Faulted; }
+  // Ended by OperationCanceled.
+  bool IsCanceled() const { return state_ && state_->GetStatus() == detail::TaskStateBase::Status::Canceled; }
+  // What co_await would throw (also for a canceled task); null while running or after success.
+  std::exception_ptr Exception() const { return state_ ? state_->Error() : nullptr; }
+
   // The result of a completed task; rethrows its exception; logic_error while it runs.
-  const T& Result() const {
-    this->ThrowUnlessSucceeded("Task::Result");
-    return *this->state_->value;
+  detail::ResultRef<T> Result() const {
+    if (!IsCompleted()) throw std::logic_error("Task::Result: the task has not completed");
+    if (auto error = state_->Error()) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) return *state_->value;
   }
 
-  auto operator co_await() const& {
-    static_assert(std::is_copy_constructible_v<T>, "co_await std::move(task) for a move-only result");
-    return detail::TaskAwaiter<T, false>(Checked());
-  }
-  auto operator co_await() && { return detail::TaskAwaiter<T, !std::is_copy_constructible_v<T>>(Checked()); }
+  // Awaiting without a token, from a coroutine that is not a Task (a Task coroutine goes through
+  // its promise, which adds its token).
+  auto operator co_await() const& { return WaitFor(*this, {}); }
+  auto operator co_await() && { return WaitFor(std::move(*this), {}); }
 
  private:
-  explicit Task(std::shared_ptr<detail::TaskState<T>> state) : detail::TaskBase<T>(std::move(state)) {}
-  const std::shared_ptr<detail::TaskState<T>>& Checked() const {
-    if (!this->state_) throw std::logic_error("engine::Task: awaiting an empty task");
-    return this->state_;
-  }
+  explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+
+  std::shared_ptr<detail::TaskState<T>> state_;
+
   friend struct detail::TaskAccess;
 };
 
-template <>
-class [[nodiscard]] Task<void> : public detail::TaskBase<void> {
- public:
-  using promise_type = detail::Promise<void>;
-
-  Task() = default;
-  Task(Task&&) noexcept = default;
-  Task& operator=(Task&&) noexcept = default;
-  Task(const Task&) = delete;
-  Task& operator=(const Task&) = delete;
-
-  static Task CompletedTask() { return Task(detail::FinishedState<void>(nullptr)); }
-  static Task FromException(std::exception_ptr error) { return Task(detail::FinishedState<void>(std::move(error))); }
-
-  // Rethrows the exception of a completed task; logic_error while it runs.
-  void Result() const { ThrowUnlessSucceeded("Task::Result"); }
-
-  auto operator co_await() const { return detail::TaskAwaiter<void, false>(Checked()); }
-
- private:
-  explicit Task(std::shared_ptr<detail::TaskState<void>> state) : detail::TaskBase<void>(std::move(state)) {}
-  const std::shared_ptr<detail::TaskState<void>>& Checked() const {
-    if (!state_) throw std::logic_error("engine::Task: awaiting an empty task");
-    return state_;
-  }
-  friend struct detail::TaskAccess;
-};
+// Awaits `task` until it finishes or `token` is stopped, whichever reaches the waiter first; a
+// stop throws OperationCanceled. The result is copied from an lvalue task and, when it cannot be
+// copied, moved out of an rvalue one.
+template <typename T>
+auto WaitFor(const Task<T>& task, std::stop_token token) {
+  static_assert(std::is_void_v<T> || std::is_copy_constructible_v<T>,
+                "WaitFor(std::move(task), token) for a move-only result");
+  return detail::TaskAwaiter<T, false>(detail::TaskAccess::Checked(task), std::move(token));
+}
+template <typename T>
+auto WaitFor(Task<T>&& task, std::stop_token token) {
+  return detail::TaskAwaiter<T, !std::is_copy_constructible_v<T>>(detail::TaskAccess::Checked(task), std::move(token));
+}
 
 namespace detail {
 

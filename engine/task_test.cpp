@@ -130,6 +130,26 @@ TEST_F(TaskTest, ChainedAwaitsPassResultsAndExceptionsUp) {
   }
 }
 
+Task<int> PlusOne(Task<int> inner) { co_return co_await std::move(inner) + 1; }
+
+TEST_F(TaskTest, DeepChainsOfAwaitsResumeWithoutGrowingTheStack) {
+  // Each task awaits the one before; finishing the first resumes them all, one after another.
+  constexpr int kDepth = 50000;
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "exception" : "value");
+    CompletionSource<int> source;
+    Task<int> top = source.Task();
+    for (int i = 0; i < kDepth; ++i) top = PlusOne(std::move(top));
+    if (fail) {
+      source.SetException(std::make_exception_ptr(std::runtime_error("deep failure")));
+      EXPECT_THROW(top.Result(), std::runtime_error);
+    } else {
+      source.SetResult(0);
+      EXPECT_EQ(top.Result(), kDepth);
+    }
+  }
+}
+
 Task<std::unique_ptr<int>> MakeBox(Task<int> input) {
   const int value = co_await std::move(input);
   co_return std::make_unique<int>(value);

@@ -1,23 +1,20 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <string>
 #include <string_view>
+
+#include "engine/builder_registry.h"
 
 namespace engine {
 
 class GameObject;
 
-// Object trees made by name ("prefabs"). Registrations belong to the current runtime.
-class Templates {
+// Object trees made by name ("prefabs"). Registrations belong to the current runtime; a builder
+// fills in the root the engine made for the instance (components, children, wiring).
+//
+// Register(name, builder): a second registration under a name replaces the first.
+class Templates : public BuilderRegistry<Templates, std::function<void(GameObject& root)>> {
  public:
-  // Fills in the root the engine made for the instance: components, children, wiring.
-  using Builder = std::function<void(GameObject& root)>;
-
-  // A second registration under a name replaces the first.
-  static void Register(std::string name, Builder builder);
-
   // Builds an instance named "<name>(Clone)" under `parent` (null: a root of the scene being built,
   // else of the active scene). Its components wake (Awake, OnEnable) only after the builder has
   // finished, so the builder can wire fields first. Unknown name: error logged, null. A builder
@@ -26,10 +23,10 @@ class Templates {
 
  private:
   friend class Runtime;
+  friend class BuilderRegistry<Templates, Builder>;
+  static constexpr const char* kWho = "Templates";
+  static Templates* Of(Runtime& runtime) { return runtime.templates_.get(); }
   Templates() = default;
-  static Templates* Current();
-
-  std::map<std::string, Builder, std::less<>> builders_;
 };
 
 }  // namespace engine

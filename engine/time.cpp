@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -21,13 +25,22 @@ TimeDriver::RealtimeSource gSource = &SteadyRealtime;
 
 double Time::RealtimeSinceStartup() { return gSource(); }
 
+void Time::SetTimeScale(double scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    Log::Error("Time::SetTimeScale: refused " + std::to_string(scale) + "; the scale stays " +
+               std::to_string(timeScale_));
+    return;
+  }
+  timeScale_ = scale;
+}
+
 void TimeDriver::BeginFrame(double unscaledSeconds) {
   unscaledSeconds = std::max(0.0, unscaledSeconds);
   Time::unscaledDeltaTime_ = unscaledSeconds;
   Time::deltaTime_ = std::min(unscaledSeconds, Time::maximumDeltaTime_) * Time::timeScale_;
   Time::time_ += Time::deltaTime_;
   Time::unscaledTime_ += unscaledSeconds;
-  ++Time::frameCount_;
+  Time::frameCount_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TimeDriver::Reset() {
@@ -37,7 +50,7 @@ void TimeDriver::Reset() {
   Time::unscaledTime_ = 0;
   Time::timeScale_ = 1;
   Time::maximumDeltaTime_ = 1.0 / 3.0;
-  Time::frameCount_ = 0;
+  Time::frameCount_.store(0, std::memory_order_relaxed);
   gManualRealtime = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -15,10 +16,13 @@ class Time {
   static double UnscaledTime() { return unscaledTime_; }
   // Real seconds since the engine started, advancing also between frames and while paused.
   static double RealtimeSinceStartup();
-  static std::int64_t FrameCount() { return frameCount_; }
+  // The one time value other threads may read (a wait registered there notes the frame).
+  static std::int64_t FrameCount() { return frameCount_.load(std::memory_order_relaxed); }
 
   static double TimeScale() { return timeScale_; }
-  static void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // 0 pauses scaled time. A negative or non-finite scale is refused with an error line: scaled
+  // time would never recover from it.
+  static void SetTimeScale(double scale);
 
   // A stalled frame never pours more than this much scaled time into the game.
   static double MaximumDeltaTime() { return maximumDeltaTime_; }
@@ -32,7 +36,7 @@ class Time {
   static inline double unscaledTime_ = 0;
   static inline double timeScale_ = 1;
   static inline double maximumDeltaTime_ = 1.0 / 3.0;
-  static inline std::int64_t frameCount_ = 0;
+  static inline std::atomic<std::int64_t> frameCount_{0};
 };
 
 // Advances Time once per frame. The real-time source is replaceable so tests step exactly.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/log_capture.h"
+
 namespace engine {
 namespace {
 
@@ -17,6 +21,24 @@ TEST(TimeTest, ScaledFrameTimeIsClampedAndScaled) {
   }
   EXPECT_EQ(Time::FrameCount(), 5);
   EXPECT_DOUBLE_EQ(Time::UnscaledTime(), 20.3);
+  TimeDriver::Reset();
+}
+
+TEST(TimeTest, SetTimeScaleRefusesNonFiniteAndNegativeValues) {
+  TimeDriver::Reset();
+  Time::SetTimeScale(0.5);
+  for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), -1.0}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    Time::SetTimeScale(bad);
+    EXPECT_EQ(Time::TimeScale(), 0.5);
+    EXPECT_TRUE(log.Contains(LogType::Error, "SetTimeScale"));
+  }
+  TimeDriver::BeginFrame(0.1);
+  EXPECT_DOUBLE_EQ(Time::TimeSinceStart(), 0.05);
+  Time::SetTimeScale(0);  // a pause is a valid scale
+  EXPECT_EQ(Time::TimeScale(), 0);
   TimeDriver::Reset();
 }
 

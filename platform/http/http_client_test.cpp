@@ -375,7 +375,12 @@ struct Seen {
   HttpResponse response;
 };
 
-engine::Task<void> FetchAndNote(HttpClient* client, HttpRequest request, std::stop_token token, Seen* seen) {
+// The token comes inside its source: a coroutine taking a stop_token would have its own awaits
+// cancelled by it, and here the request's outcome is what is looked at.
+engine::Task<void> FetchAndNote(HttpClient* client, HttpRequest request, const std::stop_source* stop, Seen* seen) {
+  // Outside the co_await: GCC 12 evaluates both arms of a conditional inside one.
+  std::stop_token token;
+  if (stop) token = stop->get_token();
   seen->response = co_await client->SendAsync(std::move(request), std::move(token));
   seen->thread = std::this_thread::get_id();
 }
@@ -393,7 +398,7 @@ void PumpUntilDone(const engine::Task<void>& task) {
 TEST_F(HttpClientTest, TheTaskFormGoesOnOnTheMainThread) {
   HttpClient client;
   Seen seen;
-  auto task = FetchAndNote(&client, Get(server_.Url("/json")), {}, &seen);
+  auto task = FetchAndNote(&client, Get(server_.Url("/json")), nullptr, &seen);
   PumpUntilDone(task);
   EXPECT_EQ(seen.thread, std::this_thread::get_id());
   EXPECT_EQ(seen.response.status, 200);
@@ -402,7 +407,7 @@ TEST_F(HttpClientTest, TheTaskFormGoesOnOnTheMainThread) {
   // A stop request is an outcome of the request, not an exception of the task.
   std::stop_source stop;
   Seen cancelled;
-  auto held = FetchAndNote(&client, Get(server_.Url("/held")), stop.get_token(), &cancelled);
+  auto held = FetchAndNote(&client, Get(server_.Url("/held")), &stop, &cancelled);
   ASSERT_TRUE(server_.WaitUntilHeld(1));
   stop.request_stop();
   PumpUntilDone(held);
