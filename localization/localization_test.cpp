@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "localization/localization_test_support.h"
-#include "storage/counting_database.h"
+#include "storage/fake_database_provider.h"
 #include "storage/database_provider.h"
 
 namespace Plumvale2::Localization::testing {
@@ -153,11 +153,11 @@ TEST(LocalizationTest, OnAFirstStartTheDeviceLanguageIsStoredOnFirstUse) {
 }
 
 // Counts the requests that reach the localization database.
-using KorvixGames::Database::testing::CountingProvider;
+using plumtest::FakeDatabaseProvider;
 
 TEST(LocalizationTest, TheDefaultLanguageIsWrittenOnceNotOnEveryLookup) {
   LocalizationWorld world;
-  auto provider = std::make_shared<CountingProvider>(KorvixGames::Database::DatabaseProvider::Create(
+  auto provider = std::make_shared<FakeDatabaseProvider>(KorvixGames::Database::DatabaseProvider::Create(
       Library::DatabaseName, Library::DatabasePath(), KorvixGames::Database::DataMigrationOptions::Ignore, false));
   auto localization = Library::Init({Strings(kFourLanguageStrings)}, provider, FourLanguages());
   world.harness.Await(LocalizationWorld::WaitUntilRead(localization));

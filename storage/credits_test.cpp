@@ -27,7 +27,7 @@
 #include "storage/credits_dao.h"
 #include "storage/database_provider.h"
 #include "storage/database_test_support.h"
-#include "storage/counting_database.h"
+#include "storage/fake_database_provider.h"
 #include "storage/sql_database.h"
 
 namespace KorvixGames {
@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Database::DatabaseProvider;
 using Database::IDatabase;
-using Database::testing::CountingProvider;
+using plumtest::FakeDatabaseProvider;
 using Database::testing::StorageTestEnvironment;
 
 class FixedConfigProvider final : public ICreditsConfigProvider {
@@ -81,7 +81,7 @@ class CreditsTest : public testing::Test {
   // Opens the game database (if closed) and builds the wallet, without initialising it.
   void Build(bool withSettings = true) {
     if (!provider) {
-      provider = std::make_shared<CountingProvider>(DatabaseProvider::Create(
+      provider = std::make_shared<FakeDatabaseProvider>(DatabaseProvider::Create(
           "GameDatabase", env.File("GameDatabase.db"), Database::DataMigrationOptions::Ignore, false));
     }
     auto configProvider = std::make_shared<FixedConfigProvider>(config);
@@ -151,7 +151,7 @@ class CreditsTest : public testing::Test {
   std::shared_ptr<AnalyticsService> analytics = std::make_shared<AnalyticsService>(std::make_shared<RecordingLogger>());
   std::shared_ptr<Plumvale2::AnalyticsSettingsProvider> settings = std::make_shared<Plumvale2::AnalyticsSettingsProvider>();
   CreditConfig config;
-  std::shared_ptr<CountingProvider> provider;
+  std::shared_ptr<FakeDatabaseProvider> provider;
   std::shared_ptr<Credits> wallet;
   std::vector<std::string> changes;
 };
@@ -436,7 +436,7 @@ TEST_F(CreditsTest, FailingConfigurationFailsInit) {
       throw std::runtime_error("Could not find any CreditConfig. Create a config asset at the resources folder.");
     }
   };
-  provider = std::make_shared<CountingProvider>(DatabaseProvider::Create(
+  provider = std::make_shared<FakeDatabaseProvider>(DatabaseProvider::Create(
       "GameDatabase", env.File("GameDatabase.db"), Database::DataMigrationOptions::Ignore, false));
   wallet = std::make_shared<Credits>(std::make_shared<Missing>(), provider, settings);
   auto init = wallet->Init();

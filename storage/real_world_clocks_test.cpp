@@ -1,4 +1,4 @@
-#include "storage/counting_database.h"
+#include "storage/fake_database.h"
 #include "storage/real_world_clocks.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ using engine::DateTimeKind;
 using Plumvale2::Timer::TimerListener;
 using Plumvale2::Timer::TimerSystem;
 
-using Database::testing::CountingDatabase;
+using plumtest::FakeDatabase;
 
 // The timer system on the game database, as start-up builds it; Restart is a relaunch of the
 // game on the same files.
@@ -48,7 +48,7 @@ class RealWorldClocksTest : public testing::Test {
   void Launch() {
     const auto path = (harness.PersistentDataPath() / "GameDatabase.db").string();
     provider = Database::DatabaseProvider::Create("GameDatabase", path, Database::DataMigrationOptions::Ignore, false);
-    database = std::make_shared<CountingDatabase>(provider->GetDatabase(false));
+    database = std::make_shared<FakeDatabase>(provider->GetDatabase(false));
     ServiceLocator::GameServices::RegisterService<IDatabase>(database);
     listener = engine::GameObject::Create("Startup")->AddComponent<TimerListener>();
     timers = std::make_shared<TimerSystem>(&RealWorldClocks::CreateForGameDatabase);
@@ -70,7 +70,7 @@ class RealWorldClocksTest : public testing::Test {
 
   engine::TestHarness harness{{.start = DateTime(2026, 1, 1, 23, 59, 30, DateTimeKind::Utc)}};
   std::shared_ptr<Database::DatabaseProvider> provider;
-  std::shared_ptr<CountingDatabase> database;
+  std::shared_ptr<FakeDatabase> database;
   TimerListener* listener = nullptr;
   std::shared_ptr<TimerSystem> timers;
 };
