@@ -21,8 +21,8 @@ class FakeDatabase final : public KorvixGames::Database::IDatabase {
   void EnqueueRequest(std::shared_ptr<KorvixGames::Database::AsyncDatabaseRequest> request) override {
     ++requests;
     if (delay.count() > 0) {
-      request->request = [body = std::move(request->request), pause = delay](KorvixGames::Database::DatabaseSession& session,
-                                                                          bool lastAttempt, std::any& result) {
+      request->request = [body = std::move(request->request), pause = delay](
+                             KorvixGames::Database::DatabaseSession& session, bool lastAttempt, std::any& result) {
         std::this_thread::sleep_for(pause);
         return body(session, lastAttempt, result);
       };

@@ -1,4 +1,3 @@
-#include "storage/fake_database.h"
 #include "storage/real_world_clocks.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,9 @@
 #include "foundation/timer_system.h"
 #include "storage/clocks_dao.h"
 #include "storage/database_provider.h"
+#include "storage/fake_database.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames::Clock {
 namespace {
@@ -36,14 +37,8 @@ using plumtest::FakeDatabase;
 // game on the same files.
 class RealWorldClocksTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ThreadingUtility::ResetForTests();
-    Launch();
-  }
-  void TearDown() override {
-    Close();
-    ServiceLocator::GameServices::Clear();
-  }
+  void SetUp() override { Launch(); }
+  void TearDown() override { Close(); }
 
   void Launch() {
     const auto path = (harness.PersistentDataPath() / "GameDatabase.db").string();
@@ -68,6 +63,7 @@ class RealWorldClocksTest : public testing::Test {
     Launch();
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness{{.start = DateTime(2026, 1, 1, 23, 59, 30, DateTimeKind::Utc)}};
   std::shared_ptr<Database::DatabaseProvider> provider;
   std::shared_ptr<FakeDatabase> database;
@@ -177,6 +173,7 @@ TEST(RealWorldClocksCreateTest, AFailedLoadFailsTheTimerSystemsInit) {
       {"no game database", &RealWorldClocks::CreateForGameDatabase, "game database must be registered"},
   };
   for (const auto& c : cases) {
+    plumtest::TestEnvironment env;
     engine::TestHarness harness;
     auto timers = std::make_shared<TimerSystem>(c.factory);
     auto init = timers->Init(nullptr);

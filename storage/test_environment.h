@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/scheduler.h"
 #include "engine/test_harness.h"
+#include "engine/time.h"
 #include "foundation/bundle_resources.h"
 #include "foundation/game_services.h"
 #include "foundation/threading_utility.h"
@@ -22,10 +23,10 @@ namespace plumtest {
 
 // Sets up the process-wide state a test stands on and undoes all of it in its destructor, so a
 // failed ASSERT cannot skip the clean-up: the log kept off stderr, an empty service locator, a
-// fresh quit token, no asset bundle loaded, the scheduler bound to this thread, a folder of the
-// test's own (made by mkdtemp, removed afterwards), and the database workers handed to the
-// harness (see engine::TestHarness::Workers). Declare it before the harness and the services of a
-// world, so that it is undone last.
+// fresh quit token, no asset bundle loaded, the scheduler bound to this thread, frame time from
+// zero, a folder of the test's own (made by mkdtemp, removed afterwards), and the database
+// workers handed to the harness (see engine::TestHarness::Workers). Declare it before the
+// harness and the services of a world, so that it is undone last.
 class TestEnvironment {
  public:
   enum class Workers {
@@ -42,6 +43,7 @@ class TestEnvironment {
     KorvixGames::ThreadingUtility::ResetForTests();
     KorvixGames::AssetBundleSimplified::BundleResources::ResetForTests();
     engine::Scheduler::Main().BindToCurrentThread();
+    engine::TimeDriver::Reset();
     std::string pattern = (std::filesystem::temp_directory_path() / "plumvale2-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("TestEnvironment: cannot make " + pattern);
     folder_ = pattern;
@@ -55,6 +57,7 @@ class TestEnvironment {
     // dropped with the scheduler's waits.
     KorvixGames::Database::DatabaseTools::ShutdownAll();
     engine::Scheduler::Main().Reset();
+    engine::TimeDriver::Reset();
     KorvixGames::AssetBundleSimplified::BundleResources::ResetForTests();
     KorvixGames::ThreadingUtility::ResetForTests();
     ServiceLocator::GameServices::Clear();

@@ -73,13 +73,14 @@ Seen PlaySession(std::chrono::milliseconds delay) {
       DatabaseProvider::Create("GameDatabase", env.File("GameDatabase.db"), DataMigrationOptions::Ignore, false));
   provider->database->delay = delay;
   const auto start = engine::UtcClock::Now();
+  const int firstFrame = engine::Time::FrameCount();
 
   Seen seen;
   seen.rows = harness.Await(Session(provider));
   auto write = provider->GetDatabase(false)->InsertData(NoteRow{"stepped", 3});
   harness.Step();
   seen.writeDoneAfterAFrame = write.IsCompleted();
-  seen.frames = engine::Time::FrameCount();
+  seen.frames = engine::Time::FrameCount() - firstFrame;
   seen.fakeSeconds = (engine::UtcClock::Now() - start).TotalSeconds();
   std::dynamic_pointer_cast<KorvixGames::Database::SQLDatabase>(provider->database->inner)->Shutdown();
   return seen;
