@@ -34,10 +34,9 @@ void TestHarness::SetWorkers(Workers workers) { CurrentWorkers() = std::move(wor
 
 void TestHarness::LetWorkersFinish() {
   const auto& workers = CurrentWorkers();
-  if (!workers.waitUntilIdle) return;
-  workers.hold(false);
-  workers.waitUntilIdle();
-  workers.hold(true);
+  if (workers.hold) workers.hold(false);
+  if (workers.waitUntilIdle) workers.waitUntilIdle();
+  if (workers.hold) workers.hold(true);
 }
 
 TestHarness::TestHarness() : TestHarness(Options{}) {}
