@@ -13,12 +13,12 @@
 namespace Plumvale2::Audio {
 namespace {
 
-using KxAudioService::testing::AudioWorld;
+using plumtest::AudioTestWorld;
 using Strings = std::vector<std::string>;
 
 class AudioAmbienceTest : public ::testing::Test {
  protected:
-  AudioWorld world;
+  AudioTestWorld world;
   std::shared_ptr<KxAudioService::AudioService> service = world.Start();
   AudioAmbience ambience{service};
 };

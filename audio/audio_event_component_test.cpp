@@ -15,16 +15,12 @@
 namespace Plumvale2::Sfx {
 namespace {
 
-using KxAudioService::testing::AudioWorld;
+using plumtest::AudioTestWorld;
 using Strings = std::vector<std::string>;
 
 class AudioEventComponentTest : public ::testing::Test {
  protected:
-  AudioEventComponentTest() {
-    ServiceLocator::GameServices::Clear();
-    ServiceLocator::GameServices::RegisterService<KxAudioService::IAudioService>(service);
-  }
-  ~AudioEventComponentTest() override { ServiceLocator::GameServices::Clear(); }
+  AudioEventComponentTest() { ServiceLocator::GameServices::RegisterService<KxAudioService::IAudioService>(service); }
 
   // An object whose animation fires `events` (name, argument) 0.1 s apart, from 0.1 s on.
   void Animate(const std::vector<std::pair<std::string, std::string>>& events) {
@@ -38,7 +34,7 @@ class AudioEventComponentTest : public ::testing::Test {
     object->AddComponent<engine::Animator>(controller);
   }
 
-  AudioWorld world;
+  AudioTestWorld world;
   std::shared_ptr<KxAudioService::AudioService> service = world.Start();
   AudioEventComponent* component = nullptr;
 };

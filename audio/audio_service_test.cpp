@@ -15,15 +15,15 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
-using testing::AudioWorld;
-using testing::TestConfig;
+using plumtest::AudioTestWorld;
+using plumtest::TestConfig;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kSfx = "SfxProperties";
 constexpr const char* kBgm = "BgmProperties";
 
 TEST(AudioServicePersistenceTest, ChannelRowsAreMadeOnFirstStartAndReadBackOnLaterOnes) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   EXPECT_TRUE(service->SFXEnabled());
   EXPECT_TRUE(service->BGMEnabled());
@@ -66,14 +66,14 @@ TEST(AudioServicePersistenceTest, ChannelRowsAreMadeOnFirstStartAndReadBackOnLat
 }
 
 TEST(AudioServicePersistenceTest, ARepeatedSoundNameFailsTheCreation) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto config = TestConfig();
   config.SoundList.push_back({"blip", {"long"}});
   EXPECT_THROW(world.Start(config), std::invalid_argument);
 }
 
 TEST(AudioServiceTest, SwitchesStoreAndAnnounceAChangeButLeaveWhatPlays) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   Strings events;
   service->AddOnChangeSFXEnabled([&](bool on) { events.push_back(on ? "sfx on" : "sfx off"); });
@@ -102,7 +102,7 @@ TEST(AudioServiceTest, SwitchesStoreAndAnnounceAChangeButLeaveWhatPlays) {
 }
 
 TEST(AudioServicePoolTest, IdleSourcesAreReusedPausedOnesIncludedAndAdditivePlaysAddSources) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   service->PlayAudio("blip", false, false);
   world.harness.Step();
@@ -135,7 +135,7 @@ TEST(AudioServicePoolTest, IdleSourcesAreReusedPausedOnesIncludedAndAdditivePlay
 }
 
 TEST(AudioServiceRegistryTest, StopAudioStopsTheFirstRegisteredLiveSourceOfTheName) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   for (int i = 0; i < 3; ++i) {
     service->PlayAudio("long", true, false);
@@ -162,7 +162,7 @@ TEST(AudioServiceRegistryTest, StopAudioStopsTheFirstRegisteredLiveSourceOfTheNa
 }
 
 TEST(AudioServiceRegistryTest, PlaysOneAfterAnotherShareOneSourceAndTheStopReachesTheLast) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   for (int i = 0; i < 50; ++i) {
     service->PlayAudio("blip", false, false);
@@ -175,7 +175,7 @@ TEST(AudioServiceRegistryTest, PlaysOneAfterAnotherShareOneSourceAndTheStopReach
 }
 
 TEST(AudioServiceClipTest, AMissingKeyOrClipIsLoggedPlaysNothingAndIsTriedAgainLater) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   {
     engine::LogCapture log;
@@ -201,7 +201,7 @@ TEST(AudioServiceClipTest, AMissingKeyOrClipIsLoggedPlaysNothingAndIsTriedAgainL
 }
 
 TEST(AudioServiceClipTest, AKeyWithVariantsPlaysEachOfItsClips) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   for (int i = 0; i < 40; ++i) service->PlayAudio("v_", true, false);
   std::set<std::string> played;
@@ -213,7 +213,7 @@ TEST(AudioServiceClipTest, AKeyWithVariantsPlaysEachOfItsClips) {
 }
 
 TEST(AudioServiceVolumeTest, RangesAreStoredAndAppliedOnlyWhileTheirChannelIsOn) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   service->PlayBGM("tune_a");
   service->PlayAudio("hum", false, true);
@@ -248,7 +248,7 @@ TEST(AudioServiceVolumeTest, RangesAreStoredAndAppliedOnlyWhileTheirChannelIsOn)
 }
 
 TEST(AudioServiceMusicTest, TheMusicThatPlaysIsKeptAndANewKeyReplacesIt) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   service->PlayBGM("tune_a");
   world.harness.Step();
@@ -270,7 +270,7 @@ TEST(AudioServiceMusicTest, TheMusicThatPlaysIsKeptAndANewKeyReplacesIt) {
 }
 
 TEST(AudioServiceMusicTest, AFadeWithoutATimerSwitchesAtOnce) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   service->PlayBGM("tune_a");
   engine::LogCapture log;
@@ -292,7 +292,7 @@ TEST(AudioServiceFadeTest, ACrossFadeStepsByTheFrameTime) {
   };
   for (const Case& c : {Case{0.01, 4, 8, 0.4f, 14}, Case{1.0 / 30, 2, 3, 0.6f, 3}}) {
     SCOPED_TRACE(c.frameTime);
-    AudioWorld world({.frameTime = c.frameTime, .withTimer = true});
+    AudioTestWorld world({.frameTime = c.frameTime, .withTimer = true});
     auto* service = world.Start().get();
     service->PlayBGM("tune_a");
     world.harness.Step();
@@ -315,7 +315,7 @@ TEST(AudioServiceFadeTest, ACrossFadeStepsByTheFrameTime) {
 }
 
 TEST(AudioServiceFadeTest, EffectsFadeInAndOutBetweenTheirBounds) {
-  AudioWorld world({.frameTime = 0.01, .withTimer = true});
+  AudioTestWorld world({.frameTime = 0.01, .withTimer = true});
   auto* service = world.Start().get();
   world.harness.Step();
   service->AudioFadeIn("hum", false, true, 120);  // two steps 0.06 s apart
@@ -333,7 +333,7 @@ TEST(AudioServiceFadeTest, EffectsFadeInAndOutBetweenTheirBounds) {
 }
 
 TEST(AudioServiceMusicTest, AnIntroPlaysOnceBeforeItsMusicLoops) {
-  AudioWorld world({.withTimer = true});
+  AudioTestWorld world({.withTimer = true});
   auto* service = world.Start().get();
   world.harness.Step();
   service->PlayBGM("tune_a", true, "intro");
@@ -362,7 +362,7 @@ TEST(AudioServiceMusicTest, AnIntroPlaysOnceBeforeItsMusicLoops) {
 }
 
 TEST(AudioServiceTest, APauseHoldsEveryRegisteredSoundAndStopAllAudioLeavesTheMusic) {
-  AudioWorld world;
+  AudioTestWorld world;
   auto* service = world.Start().get();
   service->PlayBGM("tune_a");
   service->PlayAudio("hum", false, true);

@@ -3,13 +3,11 @@
 // Helpers for the audio tests (header only, so it stays out of the library).
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "audio/audio_dao.h"
@@ -19,15 +17,14 @@
 #include "engine/audio_backend.h"
 #include "engine/audio_clip.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/test_harness.h"
-#include "foundation/bundle_resources.h"
 #include "foundation/threading_utility.h"
 #include "foundation/timer.h"
 #include "storage/database_provider.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
-namespace KxAudioService::testing {
+namespace plumtest {
 
 // The test bundle's clips and their lengths in seconds; each clip's key is its name, except the
 // variants "v_1".."v_3" of the key "v_".
@@ -42,8 +39,8 @@ inline const std::map<std::string, double>& TestClips() {
 }
 
 // The keys of TestClips, plus "v_" and "broken", whose clip "absent" has no file at first.
-inline Configs::SoundConfig TestConfig() {
-  Configs::SoundConfig config;
+inline KxAudioService::Configs::SoundConfig TestConfig() {
+  KxAudioService::Configs::SoundConfig config;
   for (const auto& [name, seconds] : TestClips())
     if (name.rfind("v_", 0) != 0) config.SoundList.push_back({name, {name}});
   config.SoundList.push_back({"v_", {"v_1", "v_2", "v_3"}});
@@ -57,49 +54,37 @@ inline Configs::SoundConfig TestConfig() {
 
 // A harness, a game database and the audio service over a data folder of its own whose
 // "game-sounds" bundle holds TestClips. Restart() quits and relaunches on the same files.
-class AudioWorld {
+class AudioTestWorld {
  public:
   struct Options {
     double frameTime = 1.0 / 60.0;
     bool withTimer = false;
   };
 
-  AudioWorld() : AudioWorld(Options{}) {}
-  explicit AudioWorld(Options options) : options(options), harness({.frameTime = options.frameTime}) {
-    engine::Log::SetStderrEnabled(false);
-    KorvixGames::ThreadingUtility::ResetForTests();
-    static std::atomic<int> counter{0};
-    root = std::filesystem::temp_directory_path() /
-           ("audio_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(root);
+  AudioTestWorld() : AudioTestWorld(Options{}) {}
+  explicit AudioTestWorld(Options options)
+      : options(options), harness({.frameTime = options.frameTime}), root(env.Folder()) {
     WriteBundle();
     engine::Application::SetDataPath(root / "data");
     engine::Application::SetGeneratedStreamingAssetsPath(root / "generated");
-    KorvixGames::AssetBundleSimplified::BundleResources::ResetForTests();
   }
-  ~AudioWorld() {
-    Close();
-    KorvixGames::AssetBundleSimplified::BundleResources::ResetForTests();
-    KorvixGames::ThreadingUtility::ResetForTests();
-    engine::Log::SetStderrEnabled(true);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  AudioWorld(const AudioWorld&) = delete;
-  AudioWorld& operator=(const AudioWorld&) = delete;
+  ~AudioTestWorld() { Close(); }
+  AudioTestWorld(const AudioTestWorld&) = delete;
+  AudioTestWorld& operator=(const AudioTestWorld&) = delete;
 
-  std::shared_ptr<AudioService>& Start(Configs::SoundConfig config = TestConfig()) {
+  std::shared_ptr<KxAudioService::AudioService>& Start(KxAudioService::Configs::SoundConfig config = TestConfig()) {
     provider = KorvixGames::Database::DatabaseProvider::Create(
         "GameDatabase", (harness.PersistentDataPath() / "GameDatabase.db").string(),
         KorvixGames::Database::DataMigrationOptions::Ignore, false);
     engine::Handle<KorvixGames::Timer> timer = options.withTimer ? KorvixGames::Timer::SharedHost() : nullptr;
-    service = harness.Await(AudioService::Create(provider, std::move(config), timer));
+    service = harness.Await(KxAudioService::AudioService::Create(provider, std::move(config), timer));
     return service;
   }
 
   // Quit and relaunch on the same database; with `asStartUp` the configuration's bounds are then
   // applied to the channels, as start-up does.
-  std::shared_ptr<AudioService>& Restart(Configs::SoundConfig config = TestConfig(), bool asStartUp = false) {
+  std::shared_ptr<KxAudioService::AudioService>& Restart(KxAudioService::Configs::SoundConfig config = TestConfig(),
+                                                         bool asStartUp = false) {
     Close();
     harness.Restart();
     KorvixGames::ThreadingUtility::ResetForTests();
@@ -112,9 +97,9 @@ class AudioWorld {
   }
 
   // Every channel row as stored in the file, by id.
-  std::map<std::string, Persistence::AudioDAO> StoredRows() {
-    std::map<std::string, Persistence::AudioDAO> rows;
-    for (auto& row : harness.Await(provider->GetDatabase(false)->GetTable<Persistence::AudioDAO>()))
+  std::map<std::string, KxAudioService::Persistence::AudioDAO> StoredRows() {
+    std::map<std::string, KxAudioService::Persistence::AudioDAO> rows;
+    for (auto& row : harness.Await(provider->GetDatabase(false)->GetTable<KxAudioService::Persistence::AudioDAO>()))
       rows[row.Id] = row;
     return rows;
   }
@@ -153,17 +138,18 @@ class AudioWorld {
   }
   // The service's sources, in the order they were made.
   std::vector<engine::AudioSource*> Sources() {
-    engine::GameObject* host = engine::GameObject::Find(AudioService::kSourceHostName);
+    engine::GameObject* host = engine::GameObject::Find(KxAudioService::AudioService::kSourceHostName);
     return host ? host->GetComponents<engine::AudioSource>() : std::vector<engine::AudioSource*>{};
   }
 
   static constexpr int kRate = 8000;
 
+  TestEnvironment env;
   Options options;
   engine::TestHarness harness;
   std::filesystem::path root;
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
-  std::shared_ptr<AudioService> service;
+  std::shared_ptr<KxAudioService::AudioService> service;
 
  private:
   std::filesystem::path BundleFolder() const {
@@ -192,4 +178,4 @@ class AudioWorld {
   }
 };
 
-}  // namespace KxAudioService::testing
+}  // namespace plumtest

@@ -21,6 +21,7 @@
 #include "foundation/bundle_resources.h"
 #include "storage/database_provider.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2::Audio {
 namespace {
@@ -34,9 +35,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 class SoundDataTest : public ::testing::Test {
  protected:
-  SoundDataTest() { BundleResources::ResetForTests(); }  // the build's own folders
-  ~SoundDataTest() override { BundleResources::ResetForTests(); }
-
+  plumtest::TestEnvironment env;  // bundles from the build's own folders
   engine::TestHarness harness;
   SoundConfig config = SoundConfig::Load();
 };

@@ -9,29 +9,25 @@
 #include <vector>
 
 #include "economy/branch.h"
-#include "economy/economy_startup_fixture.h"
+#include "economy/economy_startup_test_world.h"
 #include "economy/mother_tree.h"
 #include "economy/tree_tier.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/test_harness.h"
 #include "features/power_rain_controller.h"
-#include "foundation/game_services.h"
-#include "foundation/threading_utility.h"
 
 namespace {
 
-using GameEconomy::testing::BranchTouchTarget;
-using GameEconomy::testing::EconomyStartupFixture;
+using plumtest::EconomyStartupTestWorld;
+using plumtest::FakeBranchView;
+using plumtest::TestEnvironment;
 using Plumvale2::PowerRain::PowerRainState;
 
 // The game at 60 frames a second over its own data, grown to the end.
 class GrownGame {
  public:
-  GrownGame() : harness({.frameTime = 1.0 / 60.0}), game(harness) {
-    engine::Log::SetStderrEnabled(false);
-    ServiceLocator::GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
+  // The database works beside the frames, as in the game.
+  GrownGame() : game({.frameTime = 1.0 / 60.0}, TestEnvironment::Workers::Free), harness(game.harness) {
     game.StartServices();
     game.StartEconomy();
     auto& economy = *game.economy;
@@ -46,7 +42,7 @@ class GrownGame {
     }
     // The visual tree shows the current stage of every tier.
     for (const auto& branch : economy.GetActiveBranches()) {
-      auto* view = engine::GameObject::Create("Branch_" + branch->Name())->AddComponent<BranchTouchTarget>();
+      auto* view = engine::GameObject::Create("Branch_" + branch->Name())->AddComponent<FakeBranchView>();
       branch->BindVisualBranch(view, nullptr);
       views.push_back(view);
     }
@@ -63,8 +59,6 @@ class GrownGame {
   ~GrownGame() {
     harness.Quit();
     game.Close();
-    ServiceLocator::GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
   }
 
   // Charged by swipes, which take no game time.
@@ -81,9 +75,9 @@ class GrownGame {
     state.ResumeTiming();
   }
 
-  engine::TestHarness harness;
-  EconomyStartupFixture game;
-  std::vector<BranchTouchTarget*> views;
+  EconomyStartupTestWorld game;
+  engine::TestHarness& harness;
+  std::vector<FakeBranchView*> views;
 };
 
 void Describe(benchmark::State& state, GrownGame& world) {

@@ -48,8 +48,8 @@ using Overseers::OverseerLevelUp::OverseerLevelData;
 using Overseers::OverseerLevelUp::OverseersProgressionConfig;
 using Tree::Branch;
 using Tree::FruitsProducer;
-using Tree::test_support::EconomyTestWorld;
-using Tree::test_support::MakeBranchConfig;
+using plumtest::EconomyTestWorld;
+using plumtest::MakeBranchConfig;
 
 // ---- Overseers: the real tier allocation over a collection and a level-up of the test's own.
 
@@ -604,10 +604,9 @@ TEST_F(AutomaticCollectorTest, OfflineGainsAreCollectedAfterARelaunch) {
   EXPECT_EQ(Wallet("Fruit_Apple"), 5);
   EXPECT_EQ(collector->OfflineCollectedFruits(), (std::map<std::string, int>{{"Fruit_Apple", 5}}));
   // 0.5 x 10 per second closed, out of the stored 1000. The relaunch's own loading frames count
-  // as closed too, so the seconds are read back rather than assumed.
+  // as closed too, but they are a fixed few, well under the half second that rounding keeps.
   const int closed = economy->GetTotalTimePassedOffline();
-  ASSERT_GE(closed, 100);
-  ASSERT_LT(closed, 120);
+  ASSERT_EQ(closed, 100);
   EXPECT_DOUBLE_EQ(collector->OfflineCollectedMoney(), 5.0 * closed);
   EXPECT_DOUBLE_EQ(relaunched->ProducedProfit(), 1000 - 5.0 * closed);
 }

@@ -16,8 +16,8 @@ namespace Plumvale2::Tree {
 namespace {
 
 using KorvixGames::Clock::ClockInfo;
-using test_support::EconomyTestWorld;
-using test_support::MakeBranchConfig;
+using plumtest::EconomyTestWorld;
+using plumtest::MakeBranchConfig;
 
 std::shared_ptr<Branch> MakeBranch(const std::string& name, int timeRate) {
   const auto config = MakeBranchConfig(name, timeRate);

@@ -10,6 +10,8 @@
 
 #include "economy/branch_clock_writer.h"
 #include "economy/economy_test_world.h"
+#include "economy/fake_branch_product_status_view.h"
+#include "economy/fake_branch_view.h"
 #include "economy/fruits_producer.h"
 #include "engine/object.h"
 #include "engine/utc_clock.h"
@@ -19,11 +21,11 @@ namespace {
 
 using ::GameEconomy::BranchDRM;
 using ::GameEconomy::FruitProducerDRM;
-using test_support::At;
-using test_support::EconomyTestWorld;
-using test_support::FakeBranchView;
-using test_support::FakeStatusBar;
-using test_support::MakeBranchConfig;
+using plumtest::At;
+using plumtest::EconomyTestWorld;
+using plumtest::FakeBranchView;
+using plumtest::FakeBranchProductStatusView;
+using plumtest::MakeBranchConfig;
 
 class FixedBonus final : public IBranchBonusProvider {
  public:
@@ -50,7 +52,7 @@ class BranchTest : public ::testing::Test {
   // A view and a status bar as the tree view makes them, bound to the branch.
   void Bind(Branch& branch) {
     view = engine::GameObject::Create("Branch")->AddComponent<FakeBranchView>();
-    bar = engine::GameObject::Create("StatusBar")->AddComponent<FakeStatusBar>();
+    bar = engine::GameObject::Create("StatusBar")->AddComponent<FakeBranchProductStatusView>();
     branch.BindVisualBranch(view, bar);
   }
   std::shared_ptr<Timer::TimerEntry> Entry() { return world.timers->GetTimerEntry("B_Clock"); }
@@ -60,7 +62,7 @@ class BranchTest : public ::testing::Test {
   std::vector<int> milestones = {10, 25, 50, 100};
   std::shared_ptr<FruitsProducer> producer;
   FakeBranchView* view = nullptr;
-  FakeStatusBar* bar = nullptr;
+  FakeBranchProductStatusView* bar = nullptr;
 };
 
 TEST_F(BranchTest, ProfitPerCycleIsBaseTimesLevelTimesTwoPerMilestoneTimesEveryBonus) {

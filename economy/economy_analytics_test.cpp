@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "foundation/analytics_service.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 
 namespace GameEconomy::Analytics {
 namespace {
 
 using KorvixGames::AnalyticsParameter;
-using KorvixGames::RecordingAnalyticsSystem;
+using plumtest::FakeAnalyticsSystem;
 using Params = std::vector<AnalyticsParameter>;
 
 // A parameter as the backend received it: key, kind and value, so a number sent as text (or the
@@ -41,9 +41,7 @@ std::vector<std::string> UpgradeBoughtParams(const char* type, const char* id, i
 // The economy's analytics over the real facade with one recording backend.
 class EconomyAnalyticsTest : public testing::Test {
  protected:
-  EconomyAnalyticsTest() {
-    service->AddAnalyticsSystem(std::make_shared<RecordingAnalyticsSystem>("backend", journal));
-  }
+  EconomyAnalyticsTest() { service->AddAnalyticsSystem(std::make_shared<FakeAnalyticsSystem>("backend", journal)); }
 
   // The events of one name, each as its described parameters in the order sent.
   std::vector<std::vector<std::string>> Events(const std::string& name) const {
@@ -54,9 +52,9 @@ class EconomyAnalyticsTest : public testing::Test {
   }
 
   int activeTiers = 1;
-  std::shared_ptr<RecordingAnalyticsSystem::Journal> journal = std::make_shared<RecordingAnalyticsSystem::Journal>();
+  std::shared_ptr<FakeAnalyticsSystem::Journal> journal = std::make_shared<FakeAnalyticsSystem::Journal>();
   std::shared_ptr<KorvixGames::AnalyticsService> service =
-      std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<KorvixGames::RecordingLogger>());
+      std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<plumtest::FakeLogger>());
   EconomyAnalytics analytics{service};
   EconomyStatistics statistics{[this] { return activeTiers; }};
 };

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/branch.h"
-#include "economy/economy_startup_fixture.h"
+#include "economy/economy_startup_test_world.h"
 #include "economy/i_produceable.h"
 #include "economy/mother_tree.h"
 #include "economy/tree_tier.h"
@@ -23,16 +23,14 @@
 #include "engine/game_object.h"
 #include "engine/test_harness.h"
 #include "engine/utc_clock.h"
-#include "foundation/game_services.h"
 #include "foundation/threading_utility.h"
 
 namespace GameEconomy {
 namespace {
 
 using Plumvale2::Tree::Branch;
-using ServiceLocator::GameServices;
-using testing::BranchTouchTarget;
-using Game = testing::EconomyStartupFixture;
+using plumtest::FakeBranchView;
+using Game = plumtest::EconomyStartupTestWorld;
 
 const engine::DateTime kFirstLaunch(2026, 3, 1, 9, 0, 0, engine::DateTimeKind::Utc);
 constexpr const char* kOverseer = "basket_bea";  // collects money and fruit on its tier
@@ -115,7 +113,7 @@ class Player {
     for (const auto& branch : game.economy->GetActiveBranches()) {
       auto& view = views[branch->Name()];
       if (view == nullptr) {
-        view = engine::GameObject::Create("Branch_" + branch->Name())->AddComponent<BranchTouchTarget>();
+        view = engine::GameObject::Create("Branch_" + branch->Name())->AddComponent<FakeBranchView>();
         branch->BindVisualBranch(view, nullptr);
       }
     }
@@ -159,7 +157,7 @@ class Player {
 
   engine::TestHarness& harness;
   Game& game;
-  std::map<std::string, BranchTouchTarget*> views;
+  std::map<std::string, FakeBranchView*> views;
 };
 
 struct Snapshot {
@@ -207,11 +205,8 @@ Snapshot Take(Game& game) {
 bool SameSecond(engine::DateTime a, engine::DateTime b) { return std::abs((a - b).TotalSeconds()) < 1; }
 
 TEST(EconomyEndToEndTest, FirstLaunchPlayQuitAndReturnEightHoursLater) {
-  engine::Log::SetStderrEnabled(false);
-  GameServices::Clear();
-  KorvixGames::ThreadingUtility::ResetForTests();
-  engine::TestHarness harness({.frameTime = 0.25, .start = kFirstLaunch});
-  Game game(harness);
+  Game game({.frameTime = 0.25, .start = kFirstLaunch});
+  auto& harness = game.harness;
 
   // ---- First launch, empty data folder ----
   game.StartServices();
@@ -224,7 +219,7 @@ TEST(EconomyEndToEndTest, FirstLaunchPlayQuitAndReturnEightHoursLater) {
   ASSERT_EQ(first->Name(), "Tier1_Branch01");
 
   // A swipe over the branch not bought yet takes nothing.
-  auto* unbought = engine::GameObject::Create("Unbought")->AddComponent<BranchTouchTarget>();
+  auto* unbought = engine::GameObject::Create("Unbought")->AddComponent<FakeBranchView>();
   first->BindVisualBranch(unbought, nullptr);
   unbought->Touch();
   EXPECT_EQ(player.Money(), 10);
@@ -348,9 +343,6 @@ TEST(EconomyEndToEndTest, FirstLaunchPlayQuitAndReturnEightHoursLater) {
   harness.Restart();
   game.Close();
   EXPECT_EQ(BadNumbersInFile(game.DatabasePath()), std::vector<std::string>{});
-  GameServices::Clear();
-  KorvixGames::ThreadingUtility::ResetForTests();
-  engine::Log::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "economy/economy_test_world.h"
+#include "economy/fake_branch_product_view.h"
 #include "engine/utc_clock.h"
 
 namespace Plumvale2::Tree {
 namespace {
 
-using test_support::EconomyTestWorld;
-using test_support::FakeFruitView;
-using test_support::MakeBranchConfig;
+using plumtest::EconomyTestWorld;
+using plumtest::FakeBranchProductView;
+using plumtest::MakeBranchConfig;
 
 class FruitsProducerTest : public ::testing::Test {
  protected:
@@ -158,9 +159,9 @@ TEST_F(FruitsProducerTest, OfflineFruitIsEveryWholeCycleSinceTheClockStartedLess
 TEST_F(FruitsProducerTest, ADroppedFruitIsCreditedOnceAtOnceAndItsViewCollectsItselfLater) {
   auto producer = Make(3, 2);
   producer->SetupProduction(2);
-  std::vector<FakeFruitView*> views;
+  std::vector<FakeBranchProductView*> views;
   for (const auto& fruit : producer->ProductsSlots()) {
-    views.push_back(engine::GameObject::Create("Fruit")->AddComponent<FakeFruitView>());
+    views.push_back(engine::GameObject::Create("Fruit")->AddComponent<FakeBranchProductView>());
     fruit->SetVisualProduct(views.back());
   }
   EXPECT_NE(producer->ProductsSlots()[0]->TimerId(), producer->ProductsSlots()[1]->TimerId());
@@ -168,7 +169,7 @@ TEST_F(FruitsProducerTest, ADroppedFruitIsCreditedOnceAtOnceAndItsViewCollectsIt
   producer->DropAProduct();
   EXPECT_EQ(credited["Fruit_B"], 1);
   EXPECT_EQ(views[0]->drops + views[1]->drops, 1);
-  FakeFruitView* dropped = views[0]->drops == 1 ? views[0] : views[1];
+  FakeBranchProductView* dropped = views[0]->drops == 1 ? views[0] : views[1];
 
   world.harness.StepSeconds(0.9);  // AutoCollectTime is 1 s
   EXPECT_EQ(dropped->collects, 0);

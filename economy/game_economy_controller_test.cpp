@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "audio/i_audio_service.h"
+#include "ads/fake_ads_service.h"
+#include "audio/fake_audio_service.h"
 #include "build_info.h"
 #include "economy/automatic_collector.h"
 #include "economy/branch.h"
 #include "economy/branch_drm.h"
 #include "economy/economy_test_world.h"
-#include "economy/i_branch_view.h"
-#include "engine/component.h"
+#include "economy/fake_branch_view.h"
 #include "economy/fruit_producer_drm.h"
 #include "economy/game_state_on_closing.h"
+#include "economy/i_branch_view.h"
 #include "economy/money_collector.h"
 #include "economy/money_collector_drm.h"
 #include "economy/mother_tree.h"
@@ -31,19 +32,19 @@
 #include "economy/tree_drm.h"
 #include "economy/tree_tier.h"
 #include "engine/application.h"
+#include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "engine/test_harness.h"
 #include "engine/utc_clock.h"
 #include "features/power_rain_controller.h"
-#include "features/recording_ads_service.h"
 #include "foundation/analytics_service.h"
 #include "foundation/application_state_relay.h"
 #include "foundation/events/quest_action_event.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 #include "foundation/game_services.h"
 #include "foundation/kx_event_manager.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
 #include "foundation/threading_utility.h"
 #include "foundation/timer_listener.h"
 #include "foundation/timer_system.h"
@@ -52,10 +53,11 @@
 #include "quests/quest_context.h"
 #include "quests/quest_goal.h"
 #include "storage/database_provider.h"
-#include "storage/i_credits.h"
+#include "storage/fake_credits.h"
 #include "storage/persistent_data.h"
 #include "storage/real_world_clocks.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace GameEconomy {
 namespace {
@@ -106,60 +108,7 @@ constexpr const char* kTreeConfig = R"({
   ]
 })";
 
-// A branch's scene object as far as the economy sees it: Touch() runs the touch action it was given.
-using TouchableView = Plumvale2::Tree::test_support::FakeBranchView;
-
-// Every change is noted in the shared journal; a change of 0 is ignored, as the wallet does.
-class RecordingCredits final : public KorvixGames::ICredits {
- public:
-  explicit RecordingCredits(std::shared_ptr<std::vector<std::string>> journal) : journal(std::move(journal)) {}
-
-  CreditChanged& CreditChangedEvent() override { return changed; }
-  std::vector<std::string> CreditKeys() const override {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : balances) keys.push_back(key);
-    return keys;
-  }
-  double GetCreditValue(const std::string& creditName) const override {
-    const auto found = balances.find(creditName);
-    return found == balances.end() ? 0 : found->second;
-  }
-  void AddCredits(const std::string& creditName, double value, const std::string& source) override {
-    if (value == 0) return;
-    balances[creditName] += value;
-    journal->push_back(creditName + " " + (value > 0 ? "+" : "") + Num(value) + " " + source);
-    changed.Invoke(creditName);
-  }
-  void AddCredits(const KorvixGames::CreditAmounts& amounts, const std::string& placement) override {
-    for (const auto& [name, value] : amounts) AddCredits(name, value, placement);
-  }
-  void SetCredits(const std::string& creditName, double value, const std::string& placement) override {
-    AddCredits(creditName, value - GetCreditValue(creditName), placement);
-  }
-  bool ExchangeCredits(const KorvixGames::CreditAmounts&, const KorvixGames::CreditAmounts&,
-                       const std::string&) override {
-    return false;
-  }
-  bool PlayerHasCredits(const KorvixGames::CreditAmounts&) const override { return false; }
-  engine::Task<void> Init() override { return engine::Task<void>::CompletedTask(); }
-
-  std::map<std::string, double> balances;
-
- private:
-  std::shared_ptr<std::vector<std::string>> journal;
-  CreditChanged changed;
-};
-
-class RecordingAudio final : public KxAudioService::IAudioService {
- public:
-  explicit RecordingAudio(std::shared_ptr<std::vector<std::string>> journal) : journal(std::move(journal)) {}
-  void PlayAudio(const std::string& audioName, bool additively, bool loop) override {
-    journal->push_back("sound " + audioName + (additively ? " additively" : "") + (loop ? " looped" : ""));
-  }
-
- private:
-  std::shared_ptr<std::vector<std::string>> journal;
-};
+using plumtest::FakeBranchView;
 
 class FixedRank final : public Quests::IQuestManager {
  public:
@@ -180,24 +129,15 @@ class FixedRank final : public Quests::IQuestManager {
 // timer system, the event bus, an ads double for power rain, the automatic collector, and
 // recording doubles of the wallet and the sounds (which survive a relaunch, as the wallet's
 // balances would). Frames are a quarter of a second so cycles fall on whole frames.
-class EconomyWorld {
+class ControllerTestWorld {
  public:
-  EconomyWorld() : harness({.frameTime = 0.25, .start = kStart}) {
-    engine::Log::SetStderrEnabled(false);
-    GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
-    dataDir = harness.PersistentDataPath().parent_path() / "resources";
+  ControllerTestWorld() : harness({.frameTime = 0.25, .start = kStart}), dataDir(env.Folder() / "resources") {
     WriteData(kTreeConfig);
     engine::Application::SetDataPath(dataDir);
   }
-  ~EconomyWorld() {
-    Close();
-    GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
-    engine::Log::SetStderrEnabled(true);
-  }
-  EconomyWorld(const EconomyWorld&) = delete;
-  EconomyWorld& operator=(const EconomyWorld&) = delete;
+  ~ControllerTestWorld() { Close(); }
+  ControllerTestWorld(const ControllerTestWorld&) = delete;
+  ControllerTestWorld& operator=(const ControllerTestWorld&) = delete;
 
   void WriteData(const std::string& treeConfig) const {
     Write("Configs/Tree/TreeConfig.json", treeConfig);
@@ -232,8 +172,8 @@ class EconomyWorld {
           return economy ? economy->PowerRainStateSource() : nullptr;
         });
     GameServices::RegisterService<Plumvale2::OffGameTimer::IGameStateOnClosing>(sessionEnd);
-    analytics = std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<KorvixGames::RecordingLogger>());
-    analytics->AddAnalyticsSystem(std::make_shared<KorvixGames::RecordingAnalyticsSystem>("backend", calls));
+    analytics = std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<plumtest::FakeLogger>());
+    analytics->AddAnalyticsSystem(std::make_shared<plumtest::FakeAnalyticsSystem>("backend", calls));
     GameServices::RegisterService<KorvixGames::IAnalytics>(analytics);
     GameServices::RegisterService<KorvixGames::ICredits>(credits);
     GameServices::RegisterService<KxAudioService::IAudioService>(audio);
@@ -248,7 +188,7 @@ class EconomyWorld {
         std::make_shared<Plumvale2::Timer::TimerSystem>(&KorvixGames::Clock::RealWorldClocks::CreateForGameDatabase);
     harness.Await(timers->Init(listener));
     GameServices::RegisterService<Plumvale2::Timer::ITimerSystem>(timers);
-    GameServices::RegisterService<Plumvale2::Ads::IAdsService>(std::make_shared<Plumvale2::Ads::testing::RecordingAdsService>());
+    GameServices::RegisterService<Plumvale2::Ads::IAdsService>(std::make_shared<plumtest::FakeAdsService>());
   }
 
   void CreateEconomy() {
@@ -344,19 +284,20 @@ class EconomyWorld {
     return names;
   }
   // A scene object standing for the branch's view, bound as the visual tree binds it.
-  TouchableView* BindView(const std::shared_ptr<Branch>& branch) {
-    auto* view = engine::GameObject::Create("View_" + branch->Name())->AddComponent<TouchableView>();
+  FakeBranchView* BindView(const std::shared_ptr<Branch>& branch) {
+    auto* view = engine::GameObject::Create("View_" + branch->Name())->AddComponent<FakeBranchView>();
     branch->BindVisualBranch(view, nullptr);
     return view;
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::filesystem::path dataDir;
   std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
-  std::shared_ptr<KorvixGames::RecordingAnalyticsSystem::Journal> calls =
-      std::make_shared<KorvixGames::RecordingAnalyticsSystem::Journal>();
-  std::shared_ptr<RecordingCredits> credits = std::make_shared<RecordingCredits>(journal);
-  std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>(journal);
+  std::shared_ptr<plumtest::FakeAnalyticsSystem::Journal> calls =
+      std::make_shared<plumtest::FakeAnalyticsSystem::Journal>();
+  std::shared_ptr<plumtest::FakeCredits> credits = std::make_shared<plumtest::FakeCredits>(journal);
+  std::shared_ptr<plumtest::FakeAudioService> audio = std::make_shared<plumtest::FakeAudioService>(journal);
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::Database::IDatabase> database;
   std::shared_ptr<KorvixGames::PersistentData> persistentData;
@@ -373,7 +314,7 @@ class EconomyWorld {
 using Strings = std::vector<std::string>;
 
 TEST(GameEconomyControllerLoadTest, FirstStartCreatesEveryRowAndBuildsOneBranchPerConfig) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   engine::LogCapture log;
   world.Launch();
   auto& economy = *world.economy;
@@ -445,22 +386,24 @@ TEST(GameEconomyControllerLoadTest, FirstStartCreatesEveryRowAndBuildsOneBranchP
 TEST(GameEconomyControllerLoadTest, MissingPiecesFailInit) {
   struct Case {
     const char* name;
-    std::function<void(EconomyWorld&)> breakIt;
+    std::function<void(ControllerTestWorld&)> breakIt;
     const char* error;
   };
   const std::vector<Case> cases = {
-      {"milestones asset", [](EconomyWorld& w) { std::filesystem::remove(w.dataDir / "Configs/BranchMilestonesConfig.json"); },
+      {"milestones asset",
+       [](ControllerTestWorld& w) { std::filesystem::remove(w.dataDir / "Configs/BranchMilestonesConfig.json"); },
        "Could not load the milestones configuration \"Configs/BranchMilestonesConfig\""},
-      {"tree asset", [](EconomyWorld& w) { std::filesystem::remove(w.dataDir / "Configs/Tree/TreeConfig.json"); },
+      {"tree asset",
+       [](ControllerTestWorld& w) { std::filesystem::remove(w.dataDir / "Configs/Tree/TreeConfig.json"); },
        "Could not load the tree configuration"},
-      {"automatic collector", [](EconomyWorld&) { GameServices::DeregisterService<IAutomaticCollector>(); },
+      {"automatic collector", [](ControllerTestWorld&) { GameServices::DeregisterService<IAutomaticCollector>(); },
        "No service is registered under GameEconomy::IAutomaticCollector"},
-      {"wallet", [](EconomyWorld&) { GameServices::DeregisterService<KorvixGames::ICredits>(); },
+      {"wallet", [](ControllerTestWorld&) { GameServices::DeregisterService<KorvixGames::ICredits>(); },
        "No service is registered under KorvixGames::ICredits"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EconomyWorld world;
+    ControllerTestWorld world;
     world.OpenServices();
     world.CreateEconomy();
     c.breakIt(world);
@@ -475,7 +418,7 @@ TEST(GameEconomyControllerLoadTest, MissingPiecesFailInit) {
 }
 
 TEST(GameEconomyControllerGrowthTest, GrowsStageByStageThenTierByTierWithItsEventsInOrder) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   auto& economy = *world.economy;
   economy.OnUpgradeTree().Add([&] { world.journal->push_back("OnUpgradeTree"); });
@@ -532,7 +475,7 @@ TEST(GameEconomyControllerGrowthTest, GrowsStageByStageThenTierByTierWithItsEven
 }
 
 TEST(GameEconomyControllerGrowthTest, UnlockStateFollowsTheQuestRank) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   auto quests = std::make_shared<FixedRank>();
   GameServices::RegisterService<Quests::IQuestManager>(quests);
@@ -544,7 +487,7 @@ TEST(GameEconomyControllerGrowthTest, UnlockStateFollowsTheQuestRank) {
 }
 
 TEST(GameEconomyControllerQueryTest, ATrunkCountsUpToItsFirstBranchNotBought) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   auto& economy = *world.economy;
   // Trunk [B1 not bought, B2 bought], trunk [B3 bought].
@@ -569,7 +512,7 @@ TEST(GameEconomyControllerQueryTest, ATrunkCountsUpToItsFirstBranchNotBought) {
 }
 
 TEST(GameEconomyControllerCollectTest, ATouchTakesTheCollectorsCapacityWithItsSoundChargeAndQuest) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   const auto b1 = world.BranchNamed("B1");
   b1->UpgradeItem(1);  // 5 per 10 s
@@ -621,7 +564,7 @@ TEST(GameEconomyControllerCollectTest, ATouchTakesTheCollectorsCapacityWithItsSo
 }
 
 TEST(GameEconomyControllerCollectTest, MoneyStepsAndBalanceChanges) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   auto& economy = *world.economy;
   const auto b1 = world.BranchNamed("B1");
@@ -657,7 +600,7 @@ TEST(GameEconomyControllerCollectTest, MoneyStepsAndBalanceChanges) {
 }
 
 TEST(GameEconomyControllerUpgradeTest, AMaxPurchaseGrantsTheLevelsItCharges) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   auto& economy = *world.economy;
   const auto b1 = world.BranchNamed("B1");
@@ -682,7 +625,7 @@ TEST(GameEconomyControllerUpgradeTest, AMaxPurchaseGrantsTheLevelsItCharges) {
 }
 
 TEST(GameEconomyControllerPowerRainTest, TheRainMultipliesTouchAndCyclesOnceWhateverItsRestarts) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   auto& economy = *world.economy;
   const auto b1 = world.BranchNamed("B1");
@@ -720,7 +663,7 @@ TEST(GameEconomyControllerPowerRainTest, TheRainMultipliesTouchAndCyclesOnceWhat
 }
 
 TEST(GameEconomyControllerPowerRainTest, TheRainsEndBringsEverythingBack) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   const auto b1 = world.BranchNamed("B1");
   b1->UpgradeItem(1);
@@ -738,7 +681,7 @@ TEST(GameEconomyControllerOfflineTest, TimeAwayIsWholeSecondsHalvesToEvenNeverNe
   const std::vector<std::pair<double, int>> cases = {{21600, 21600}, {2.5, 2}, {3.5, 4}, {-10, 0}};
   for (const auto& [away, expected] : cases) {
     SCOPED_TRACE(away);
-    EconomyWorld world;
+    ControllerTestWorld world;
     world.Launch();
     world.Relaunch(engine::TimeSpan::FromSeconds(away));
     EXPECT_EQ(world.economy->GetTotalTimePassedOffline(), expected);
@@ -746,7 +689,7 @@ TEST(GameEconomyControllerOfflineTest, TimeAwayIsWholeSecondsHalvesToEvenNeverNe
 }
 
 TEST(GameEconomyControllerOfflineTest, OfflineProfitStaysOnTheBranchesAndTheVideoDoublesIt) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   // A whole second on the wall clock, so the stored clocks lose nothing.
   engine::UtcClock::SetFake(kStart.AddSeconds(100));
@@ -768,7 +711,7 @@ TEST(GameEconomyControllerOfflineTest, OfflineProfitStaysOnTheBranchesAndTheVide
 }
 
 TEST(GameEconomyControllerFocusTest, FocusLossAndQuitSaveTheActiveBranchesFocusGainSavesNothing) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   const auto b1 = world.BranchNamed("B1");
   b1->UpgradeItem(1);
@@ -803,7 +746,7 @@ TEST(GameEconomyControllerFocusTest, FocusLossAndQuitSaveTheActiveBranchesFocusG
 }
 
 TEST(GameEconomyControllerFocusTest, DisposeLeavesTheApplicationWalletAndRainAlone) {
-  EconomyWorld world;
+  ControllerTestWorld world;
   world.Launch();
   int cashChanges = 0;
   world.economy->OnChangeCashValue().Add([&](double) { ++cashChanges; });

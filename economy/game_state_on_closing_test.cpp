@@ -15,10 +15,10 @@
 #include "engine/test_harness.h"
 #include "engine/utc_clock.h"
 #include "foundation/application_state_relay.h"
-#include "foundation/threading_utility.h"
 #include "storage/database_provider.h"
 #include "storage/persistent_data.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2::OffGameTimer {
 namespace {
@@ -42,15 +42,10 @@ class GameStateOnClosingTest : public testing::Test {
  protected:
   static constexpr const char* kKey = GameStateOnClosing::GAME_STATE_ON_CLOSING_PERSISTENCE_KEY;
 
-  void SetUp() override {
-    engine::Log::SetStderrEnabled(false);
-    KorvixGames::ThreadingUtility::ResetForTests();
-    OpenStore();
-  }
+  void SetUp() override { OpenStore(); }
   void TearDown() override {
     state.reset();
     CloseStore();
-    engine::Log::SetStderrEnabled(true);
   }
 
   void OpenStore() {
@@ -86,6 +81,7 @@ class GameStateOnClosingTest : public testing::Test {
   }
   std::string Stored() const { return store->GetSerialization(kKey).value_or("<none>"); }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::PersistentData> store;

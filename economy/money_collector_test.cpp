@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/i_audio_service.h"
+#include "audio/fake_audio_service.h"
 #include "economy/economy_statistics.h"
 #include "economy/economy_test_world.h"
 #include "economy/upgrades_utils.h"
@@ -19,7 +19,7 @@
 #include "quests/quest_act_type.h"
 #include "quests/quest_context.h"
 #include "quests/quest_goal.h"
-#include "storage/i_credits.h"
+#include "storage/fake_credits.h"
 
 namespace GameEconomy {
 namespace {
@@ -27,44 +27,8 @@ namespace {
 using Analytics::EconomyStatistics;
 using Analytics::UpgradeBought;
 using Analytics::UpgradeType;
-using Plumvale2::Tree::test_support::EconomyTestWorld;
+using plumtest::EconomyTestWorld;
 using Plumvale2::Utils::UpgradesUtils;
-
-class FakeWallet final : public KorvixGames::ICredits {
- public:
-  CreditChanged& CreditChangedEvent() override { return changed; }
-  std::vector<std::string> CreditKeys() const override {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : balances) keys.push_back(key);
-    return keys;
-  }
-  double GetCreditValue(const std::string& name) const override {
-    const auto found = balances.find(name);
-    return found == balances.end() ? 0 : found->second;
-  }
-  void AddCredits(const std::string& name, double value, const std::string&) override { balances[name] += value; }
-  void AddCredits(const KorvixGames::CreditAmounts& amounts, const std::string& placement) override {
-    for (const auto& [name, value] : amounts) AddCredits(name, value, placement);
-  }
-  void SetCredits(const std::string& name, double value, const std::string&) override { balances[name] = value; }
-  bool ExchangeCredits(const KorvixGames::CreditAmounts&, const KorvixGames::CreditAmounts&,
-                       const std::string&) override {
-    return false;
-  }
-  bool PlayerHasCredits(const KorvixGames::CreditAmounts&) const override { return false; }
-  engine::Task<void> Init() override { return engine::Task<void>::CompletedTask(); }
-
-  std::map<std::string, double> balances;
-  CreditChanged changed;
-};
-
-class FakeAudio final : public KxAudioService::IAudioService {
- public:
-  void PlayAudio(const std::string& name, bool additively, bool loop) override {
-    played.push_back(name + (additively ? " additive" : "") + (loop ? " loop" : ""));
-  }
-  std::vector<std::string> played;
-};
 
 struct QuestAction {
   std::string act, context, goal;
@@ -118,9 +82,9 @@ class MoneyCollectorTest : public testing::Test {
   }
 
   EconomyTestWorld world;
-  std::shared_ptr<FakeWallet> wallet = std::make_shared<FakeWallet>();
+  std::shared_ptr<plumtest::FakeCredits> wallet = std::make_shared<plumtest::FakeCredits>();
   std::shared_ptr<KXUnity::Events::KXEventManager> events = std::make_shared<KXUnity::Events::KXEventManager>();
-  std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>();
+  std::shared_ptr<plumtest::FakeAudioService> audio = std::make_shared<plumtest::FakeAudioService>();
   std::shared_ptr<EconomyStatistics> statistics = std::make_shared<EconomyStatistics>([] { return 1; });
   Plumvale2::Tree::MoneyCollectorConfig config{"TouchCollector", 5, 100, 1.07};
   std::vector<int> milestones = {10, 25, 50, 100};
@@ -257,10 +221,10 @@ TEST_F(MoneyCollectorTest, EachMilestoneMultipliesTheCapacityByTenWithSoundAndEv
     EXPECT_EQ(collector->UpgradeLevel(), s.level);
     EXPECT_EQ(collector->MilestoneLevel(), s.milestone) << s.level;
     EXPECT_EQ(gained, s.milestonesGained) << s.level;
-    EXPECT_EQ(audio->played.size(), static_cast<std::size_t>(s.milestonesGained)) << s.level;
+    EXPECT_EQ(audio->journal->size(), static_cast<std::size_t>(s.milestonesGained)) << s.level;
     EXPECT_DOUBLE_EQ(collector->GetHandCapacityWithoutBonus(), s.capacity) << s.level;
   }
-  EXPECT_EQ(audio->played.front(), "sfx_upgrade_milestone");
+  EXPECT_EQ(audio->journal->front(), "sound sfx_upgrade_milestone");
 }
 
 TEST_F(MoneyCollectorTest, LevelAndMilestoneComeBackAfterARelaunch) {

@@ -9,7 +9,7 @@
 
 #include "foundation/game_services.h"
 #include "overseers/i_overseer_tree_allocation.h"
-#include "overseers/overseer_test_support.h"
+#include "overseers/overseer_test_world.h"
 
 namespace Plumvale2::Tree {
 namespace {
@@ -36,7 +36,7 @@ class FakeAllocation final : public IOverseerTreeAllocation {
 
 // Level rows of the overseer test tables boost 1 + 0.5 x (level - 1).
 std::shared_ptr<OverseerInfo> Overseer(int level, double rarityBoost) {
-  auto config = std::make_shared<OverseerService::OverseerConfig>(OverseerService::testing::Config("M1"));
+  auto config = std::make_shared<OverseerService::OverseerConfig>(plumtest::Config("M1"));
   config->IncomeRarityBoost = rarityBoost;
   return std::make_shared<OverseerInfo>(OverseerService::OverseerDAO{"M1", true, 1, level, nullptr}, config);
 }

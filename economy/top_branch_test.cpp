@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/economy_test_world.h"
+#include "economy/fake_branch_view.h"
 #include "economy/tree_tier.h"
 #include "engine/game_object.h"
 #include "engine/test_harness.h"
@@ -15,7 +16,7 @@
 namespace Plumvale2::Tree {
 namespace {
 
-using test_support::FakeBranchView;
+using plumtest::FakeBranchView;
 
 TEST(TopBranchTest, ATouchPaysTheFixedOrMirroredProfitOnlyWhenAboveZero) {
   struct Case {

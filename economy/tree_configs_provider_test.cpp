@@ -1,7 +1,6 @@
 #include "economy/tree_configs_provider.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "economy/upgrades_utils.h"
 #include "engine/application.h"
 #include "storage/resources_credits_config_provider.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2::Tree {
 namespace {
@@ -35,22 +35,17 @@ std::string MessageOf(const std::function<void()>& load) {
 class TreeConfigsProviderTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tree_config_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     engine::Application::ResetForTests();
     engine::Application::SetDataPath(dir);
   }
-  void TearDown() override {
-    engine::Application::ResetForTests();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { engine::Application::ResetForTests(); }
   void Write(const std::string& relative, const std::string& text) const {
     std::filesystem::create_directories((dir / relative).parent_path());
     std::ofstream(dir / relative) << text;
   }
 
-  std::filesystem::path dir;
+  plumtest::TestEnvironment env;
+  std::filesystem::path dir = env.Folder();
 };
 
 TEST_F(TreeConfigsProviderTest, MissingAssetsAndSharedFruitIds) {

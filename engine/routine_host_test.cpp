@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-class RoutineHostTest : public SchedulerFixture {
+class RoutineHostTest : public plumtest::SchedulerFixture {
  protected:
   static void RunFrame() {
     TimeDriver::BeginFrame(0.1);

@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-class SchedulerTest : public SchedulerFixture {
+class SchedulerTest : public plumtest::SchedulerFixture {
  protected:
   // The part of the frame loop that concerns the scheduler; `update` stands for Update.
   static void RunFrame(const std::function<void()>& update = {}) {

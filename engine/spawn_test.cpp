@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-class SpawnTest : public SchedulerFixture {};
+class SpawnTest : public plumtest::SchedulerFixture {};
 
 enum class End { Succeed, Fail, Cancel };
 

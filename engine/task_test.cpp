@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-class TaskTest : public SchedulerFixture {};
+class TaskTest : public plumtest::SchedulerFixture {};
 
 Task<int> AddOne(std::vector<std::string>* trace, Task<int> input) {
   trace->push_back("start");

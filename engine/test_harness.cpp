@@ -1,7 +1,9 @@
 #include "engine/test_harness.h"
 
-#include <atomic>
+#include <stdlib.h>
+
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/application.h"
 #include "engine/audio_backend.h"
@@ -16,15 +18,26 @@ namespace engine {
 namespace {
 
 std::filesystem::path MakeRootDir() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("plumvale2-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
+  std::string pattern = (std::filesystem::temp_directory_path() / "plumvale2-harness-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("TestHarness: cannot make a folder in " + pattern);
+  return pattern;
+}
+
+TestHarness::Workers& CurrentWorkers() {
+  static TestHarness::Workers workers;
+  return workers;
 }
 
 }  // namespace
+
+void TestHarness::SetWorkers(Workers workers) { CurrentWorkers() = std::move(workers); }
+
+void TestHarness::LetWorkersFinish() {
+  const auto& workers = CurrentWorkers();
+  if (workers.hold) workers.hold(false);
+  if (workers.waitUntilIdle) workers.waitUntilIdle();
+  if (workers.hold) workers.hold(true);
+}
 
 TestHarness::TestHarness() : TestHarness(Options{}) {}
 
@@ -43,10 +56,12 @@ TestHarness::TestHarness(Options options) : options_(options) {
   Random::Default().Seed(options_.seed);
   HeadlessAudioBackend::Install();
   StartRuntime();
+  if (const auto& hold = CurrentWorkers().hold) hold(true);
 }
 
 TestHarness::~TestHarness() {
   runtime_.reset();
+  if (const auto& hold = CurrentWorkers().hold) hold(false);
   TimeDriver::SetRealtimeSource(nullptr);
   UtcClock::UseSystem();
   Application::ResetForTests();
@@ -64,11 +79,14 @@ void TestHarness::StartRuntime() {
 }
 
 void TestHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    if (!wallClockFrozen_) UtcClock::AdvanceFake(options_.frameTime);
-    TimeDriver::AdvanceManualRealtime(options_.frameTime);
-    runtime_->RunFrame(options_.frameTime);
-  }
+  for (int i = 0; i < frames; ++i) RunOneFrame();
+}
+
+void TestHarness::RunOneFrame() {
+  LetWorkersFinish();
+  if (!wallClockFrozen_) UtcClock::AdvanceFake(options_.frameTime);
+  TimeDriver::AdvanceManualRealtime(options_.frameTime);
+  runtime_->RunFrame(options_.frameTime);
 }
 
 void TestHarness::StepSeconds(double seconds) {
@@ -82,9 +100,12 @@ void TestHarness::AdvanceWallClock(TimeSpan span) {
 }
 
 void TestHarness::StepUntilDone(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; !done(); ++i) {
+  for (int i = 0;; ++i) {
+    // Asked only once the workers are idle, so the answer never depends on how far they got.
+    LetWorkersFinish();
+    if (done()) return;
     if (i >= maxFrames) throw std::runtime_error("TestHarness: not done after " + std::to_string(maxFrames) + " frames");
-    Step();
+    RunOneFrame();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,19 @@ namespace engine {
 // persistent-data and config folders of its own that outlive Restart() (a relaunch of the game).
 class TestHarness {
  public:
+  // The threads that work for the main thread (the database workers), as a test environment
+  // hands them over: a harness keeps them held while the test and its frames run, and lets them
+  // work, waiting in real time until they are idle, before each frame and before each look at an
+  // awaited task. Whatever the main thread asks of them is thus done at a fixed point, so the
+  // frames (and the fake time) a test takes never depend on how fast they run.
+  struct Workers {
+    std::function<void()> waitUntilIdle;
+    std::function<void(bool held)> hold;
+  };
+  // Process-wide; empty (the default) means there are no such threads. Set it before a harness
+  // is made.
+  static void SetWorkers(Workers workers);
+
   struct Options {
     double frameTime = 1.0 / 60.0;
     DateTime start = DateTime(2026, 1, 1, 12, 0, 0, DateTimeKind::Utc);
@@ -44,8 +58,9 @@ class TestHarness {
   // however many frames they take (a relaunch waiting on database reads).
   void SetWallClockFrozen(bool frozen) { wallClockFrozen_ = frozen; }
 
-  // Steps until the task is done and returns its result (rethrowing its failure). Throws
-  // std::runtime_error if it is not done within maxFrames.
+  // Steps until the task is done and returns its result (rethrowing its failure); a task done
+  // by the workers alone takes no frame. Throws std::runtime_error if it is not done within
+  // maxFrames.
   template <typename T>
   T Await(Task<T>& task, int maxFrames = 100000) {
     StepUntilDone([&task] { return task.IsCompleted(); }, maxFrames);
@@ -70,6 +85,8 @@ class TestHarness {
  private:
   void StepUntilDone(const std::function<bool()>& done, int maxFrames);
   void StartRuntime();
+  void RunOneFrame();
+  static void LetWorkersFinish();
 
   Options options_;
   std::filesystem::path rootDir_;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/application.h"
 #include "engine/awaitables.h"
+#include "engine/completion_source.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
@@ -40,6 +45,29 @@ TEST(TestHarnessTest, SeededRandomIsRepeatable) {
   }
   TestHarness harness;
   EXPECT_EQ(Random::Default().Range(0, 1000000), first);
+}
+
+// The work handed to a stand-in worker is done when the harness waits for it, which it does
+// before each frame and before each look at an awaited task; in between the worker is held.
+TEST(TestHarnessTest, WorkersAreHeldExceptWhereTheHarnessWaitsForThem) {
+  std::vector<std::string> calls;
+  CompletionSource<int> result;
+  bool hasWork = false;
+  TestHarness::SetWorkers({[&] {
+                             calls.push_back("wait");
+                             if (std::exchange(hasWork, false)) result.SetResult(7);
+                           },
+                           [&](bool held) { calls.push_back(held ? "hold" : "let go"); }});
+  {
+    TestHarness harness;
+    hasWork = true;
+    EXPECT_EQ(harness.Await(result.Task()), 7);
+    EXPECT_EQ(Time::FrameCount(), 0) << "work the worker finishes alone takes no frame";
+    harness.Step();
+    EXPECT_EQ(Time::FrameCount(), 1);
+  }
+  TestHarness::SetWorkers({});
+  EXPECT_EQ(calls, (std::vector<std::string>{"hold", "let go", "wait", "hold", "let go", "wait", "hold", "let go"}));
 }
 
 class QuitRecorder : public Component {

@@ -13,28 +13,28 @@
 #include <string>
 #include <vector>
 
+#include "ads/fake_ads_service.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "engine/player_prefs.h"
 #include "engine/test_harness.h"
 #include "engine/utc_clock.h"
-#include "features/recording_ads_service.h"
 #include "foundation/game_services.h"
-#include "foundation/threading_utility.h"
 #include "foundation/timer_listener.h"
 #include "foundation/timer_system.h"
 #include "storage/database_provider.h"
 #include "storage/real_world_clocks.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2::PowerRain {
 namespace {
 
-using Ads::testing::RecordingAdsService;
 using engine::DateTime;
 using engine::DateTimeKind;
 using engine::PlayerPrefs;
+using plumtest::FakeAdsService;
 
 const DateTime kLaunch(2026, 1, 1, 12, 0, 0, DateTimeKind::Utc);
 
@@ -54,13 +54,10 @@ std::string Join(const std::vector<std::string>& parts) {
 // with its wall-clock clocks, and an ads service; then the controller. Frames are a quarter of a
 // second, so one-second entries run on whole frames. Restart() is a quit and relaunch on the
 // same files.
-class Game {
+class PowerRainTestWorld {
  public:
-  Game() : harness({.frameTime = 0.25, .start = kLaunch}) { KorvixGames::ThreadingUtility::ResetForTests(); }
-  ~Game() {
-    Close();
-    ServiceLocator::GameServices::Clear();
-  }
+  PowerRainTestWorld() : harness({.frameTime = 0.25, .start = kLaunch}) {}
+  ~PowerRainTestWorld() { Close(); }
 
   // The wall clock is set to `now` once the stored clocks are loaded, so the database's real
   // loading time costs no game time.
@@ -74,7 +71,7 @@ class Game {
     timers = std::make_shared<Timer::TimerSystem>(&KorvixGames::Clock::RealWorldClocks::CreateForGameDatabase);
     harness.Await(timers->Init(listener));
     ServiceLocator::GameServices::RegisterService<Timer::ITimerSystem>(timers);
-    ads = std::make_shared<RecordingAdsService>();
+    ads = std::make_shared<FakeAdsService>();
     ServiceLocator::GameServices::RegisterService<Ads::IAdsService>(ads);
     engine::UtcClock::SetFake(now);
   }
@@ -163,11 +160,12 @@ class Game {
   }
   bool HasTimerEntry(const char* id) { return timers->GetTimerEntry(id) != nullptr; }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::Database::IDatabase> database;
   std::shared_ptr<Timer::TimerSystem> timers;
-  std::shared_ptr<RecordingAdsService> ads;
+  std::shared_ptr<FakeAdsService> ads;
   std::unique_ptr<PowerRainController> rain;
   std::vector<std::string> events;
   std::vector<float> energies;
@@ -227,7 +225,7 @@ TEST(PowerRainStartUpTest, StoredStateRainClockAndVideosDecideHowTheGameStarts) 
       for (const Clock clock : c.clocks) {
         const std::string what = "stored " + std::to_string(stored) + ", clock " +
                                  std::to_string(static_cast<int>(clock)) + ", videos " + std::to_string(c.videos);
-        Game game;
+        PowerRainTestWorld game;
         if (clock == Clock::Expired) game.WriteStoredClock("2026-01-01 11:00:00", "2026-01-01 11:00:30");
         if (clock == Clock::Running) game.WriteStoredClock("2026-01-01 11:59:50", "2026-01-01 12:00:20");
         game.Launch();
@@ -271,7 +269,7 @@ TEST(PowerRainChargeTest, EnergyGathersInSinglePrecisionUntilReady) {
        0.900000095f, "CooldownUpdated(1/1) CooldownEnded"},
   };
   for (const auto& c : cases) {
-    Game game;
+    PowerRainTestWorld game;
     if (c.config) {
       const auto resources = game.harness.ConfigPath().parent_path() / "resources";
       std::filesystem::create_directories(resources / "Configs");
@@ -298,7 +296,7 @@ TEST(PowerRainChargeTest, EnergyGathersInSinglePrecisionUntilReady) {
 }
 
 TEST(PowerRainChargeTest, SwipesAddToTheSecondsAndReadyComesAtTheFullAmount) {
-  Game game;
+  PowerRainTestWorld game;
   game.LaunchGame();
   game.harness.StepSeconds(100);
   EXPECT_EQ(game.energies.back(), 150);
@@ -328,7 +326,7 @@ TEST(PowerRainControllerTest, MakeRainAndSwipesActOnlyInTheirState) {
   };
   for (const auto& c : cases) {
     const std::string what = std::to_string(static_cast<int>(c.state));
-    Game game;
+    PowerRainTestWorld game;
     game.LaunchGame();
     if (c.state != PowerRainState::Cooldown) game.ChargeToReady();
     if (c.state == PowerRainState::Raining) game.rain->MakeRain();
@@ -351,7 +349,7 @@ TEST(PowerRainControllerTest, MakeRainAndSwipesActOnlyInTheirState) {
 }
 
 TEST(PowerRainControllerTest, RainCountsDownEverySecondThenChargingStartsAgain) {
-  Game game;
+  PowerRainTestWorld game;
   game.LaunchGame();
   game.ChargeToReady();
   game.rain->GetPowerRainMultiplierController().AddVideoWatched();
@@ -378,7 +376,7 @@ TEST(PowerRainControllerTest, RainCountsDownEverySecondThenChargingStartsAgain) 
 }
 
 TEST(PowerRainControllerTest, InterstitialBlocksFollowRainsAndVideos) {
-  Game game;
+  PowerRainTestWorld game;
   game.LaunchGame();
   game.ChargeToReady();
   game.TakeAdsChanges();
@@ -425,7 +423,7 @@ TEST(PowerRainControllerTest, ALongTickRunsNothingPastAnEnd) {
       {"rain over on the second run", true, "BonusUpdated(1/30) BonusUpdated(0/30) BonusEnded(2) CooldownStarted"},
   };
   for (const auto& c : cases) {
-    Game game;
+    PowerRainTestWorld game;
     game.LaunchGame();
     if (c.raining) {
       game.ChargeToReady();
@@ -458,7 +456,7 @@ TEST(PowerRainPersistenceTest, ARainSurvivesARestartUntilItsClockRunsOut) {
   };
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.awaySeconds);
-    Game game;
+    PowerRainTestWorld game;
     game.LaunchGame();
     game.ChargeToReady();
     game.rain->GetPowerRainMultiplierController().AddVideoWatched();
@@ -475,7 +473,7 @@ TEST(PowerRainPersistenceTest, ARainSurvivesARestartUntilItsClockRunsOut) {
 }
 
 TEST(PowerRainPersistenceTest, ChargingStartsOverAfterARestartButVideosStay) {
-  Game game;
+  PowerRainTestWorld game;
   game.LaunchGame();
   game.ChargeToReady();
   game.rain->GetPowerRainMultiplierController().AddVideoWatched();
@@ -502,7 +500,7 @@ TEST(PowerRainControllerTest, DeviceClockMovedDuringARainGivesNoNegativeOrOverlo
       {"away past the end: over at once", 25, "BonusEnded(2) CooldownStarted", "CooldownUpdated(1.5/2000)"},
   };
   for (const auto& c : cases) {
-    Game game;
+    PowerRainTestWorld game;
     game.LaunchGame();
     game.ChargeToReady();
     game.rain->MakeRain();

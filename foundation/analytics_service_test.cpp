@@ -12,13 +12,13 @@
 #include "engine/application.h"
 #include "engine/date_time.h"
 #include "engine/utc_clock.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 
 namespace KorvixGames {
 namespace {
 
-using Level = RecordingLogger::Level;
+using Level = plumtest::FakeLogger::Level;
 using Params = std::vector<AnalyticsParameter>;
 
 std::string Repeat(const std::string& unit, int count) {
@@ -47,10 +47,13 @@ class AnalyticsServiceTest : public testing::Test {
     return errors;
   }
 
-  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
-  std::shared_ptr<RecordingAnalyticsSystem::Journal> journal = std::make_shared<RecordingAnalyticsSystem::Journal>();
-  std::shared_ptr<RecordingAnalyticsSystem> first = std::make_shared<RecordingAnalyticsSystem>("first", journal);
-  std::shared_ptr<RecordingAnalyticsSystem> second = std::make_shared<RecordingAnalyticsSystem>("second", journal);
+  std::shared_ptr<plumtest::FakeLogger> logger = std::make_shared<plumtest::FakeLogger>();
+  std::shared_ptr<plumtest::FakeAnalyticsSystem::Journal> journal =
+      std::make_shared<plumtest::FakeAnalyticsSystem::Journal>();
+  std::shared_ptr<plumtest::FakeAnalyticsSystem> first =
+      std::make_shared<plumtest::FakeAnalyticsSystem>("first", journal);
+  std::shared_ptr<plumtest::FakeAnalyticsSystem> second =
+      std::make_shared<plumtest::FakeAnalyticsSystem>("second", journal);
   AnalyticsService service{logger};
 };
 
@@ -102,7 +105,7 @@ TEST_F(AnalyticsServiceTest, LimitsAreInclusiveAndCountUtf16Units) {
     } else {
       EXPECT_TRUE(journal->empty()) << c.what;
       ASSERT_EQ(logger->lines.size(), 1u) << c.what;  // no readable line for a dropped event
-      EXPECT_EQ(logger->lines[0], (RecordingLogger::Line{Level::Error, "Analytics", c.error})) << c.what;
+      EXPECT_EQ(logger->lines[0], (plumtest::FakeLogger::Line{Level::Error, "Analytics", c.error})) << c.what;
     }
   }
 }
@@ -143,12 +146,12 @@ TEST_F(AnalyticsServiceTest, LogLineFormat) {
     logger->lines.clear();
     service.SendEvent(c.name, c.params);
     ASSERT_EQ(logger->lines.size(), 1u) << c.name;
-    EXPECT_EQ(logger->lines[0], (RecordingLogger::Line{Level::Log, "Analytics", c.line}));
+    EXPECT_EQ(logger->lines[0], (plumtest::FakeLogger::Line{Level::Log, "Analytics", c.line}));
   }
 }
 
 TEST_F(AnalyticsServiceTest, ThrowingBackendStopsLaterOnesAndIsLogged) {
-  auto third = std::make_shared<RecordingAnalyticsSystem>("third", journal);
+  auto third = std::make_shared<plumtest::FakeAnalyticsSystem>("third", journal);
   service.AddAnalyticsSystem(third);
   second->FailWith("backend down");
 
@@ -159,7 +162,7 @@ TEST_F(AnalyticsServiceTest, ThrowingBackendStopsLaterOnesAndIsLogged) {
   EXPECT_EQ((*journal)[1].backend, "second");
   ASSERT_EQ(logger->lines.size(), 2u);
   EXPECT_EQ(logger->lines[0].message, "[ev:]");
-  EXPECT_EQ(logger->lines[1], (RecordingLogger::Line{Level::Error, "Analytics", "backend down"}));
+  EXPECT_EQ(logger->lines[1], (plumtest::FakeLogger::Line{Level::Error, "Analytics", "backend down"}));
 
   // The other calls are not protected: the backend's error reaches the caller.
   EXPECT_THROW(service.SetScreen("Shop"), std::runtime_error);
@@ -196,7 +199,7 @@ TEST_F(AnalyticsServiceTest, OtherCallsReachEveryBackendInOrder) {
   };
   EXPECT_EQ(seen, expected);
   ASSERT_EQ(logger->lines.size(), 1u);
-  EXPECT_EQ(logger->lines[0], (RecordingLogger::Line{Level::Log, "Analytics", "SetScreen :: Shop"}));
+  EXPECT_EQ(logger->lines[0], (plumtest::FakeLogger::Line{Level::Log, "Analytics", "SetScreen :: Shop"}));
 }
 
 TEST(AnalyticsServiceUniqueStringTest, DeviceIdThenLocalTimeThenTenRandomCharacters) {
@@ -207,7 +210,7 @@ TEST(AnalyticsServiceUniqueStringTest, DeviceIdThenLocalTimeThenTenRandomCharact
   engine::Application::SetConfigPath(fs::path(pattern) / "config");
   engine::UtcClock::UseFake(engine::DateTime(2024, 3, 5, 7, 8, 9, engine::DateTimeKind::Utc));
 
-  AnalyticsService service(std::make_shared<RecordingLogger>());
+  AnalyticsService service(std::make_shared<plumtest::FakeLogger>());
   const std::string a = service.GenerateUniqueString();
   const std::string b = service.GenerateUniqueString();
   const std::string device = engine::Application::DeviceUniqueIdentifier();

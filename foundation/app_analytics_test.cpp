@@ -12,14 +12,14 @@
 #include "engine/player_prefs.h"
 #include "engine/time.h"
 #include "engine/utc_clock.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 
 namespace KorvixGames {
 namespace {
 
 namespace fs = std::filesystem;
-using Journal = RecordingAnalyticsSystem::Journal;
+using Journal = plumtest::FakeAnalyticsSystem::Journal;
 
 class AppAnalyticsTest : public testing::Test {
  protected:
@@ -47,9 +47,9 @@ class AppAnalyticsTest : public testing::Test {
   std::shared_ptr<Journal> Start() {
     engine::PlayerPrefs::ResetForTests();
     auto journal = std::make_shared<Journal>();
-    AppAnalytics app(std::make_shared<RecordingLogger>());
-    app.AddAnalyticsSystem(std::make_shared<RecordingAnalyticsSystem>("remote", journal));
-    app.AddAnalyticsSystem(std::make_shared<RecordingAnalyticsSystem>("attribution", journal));
+    AppAnalytics app(std::make_shared<plumtest::FakeLogger>());
+    app.AddAnalyticsSystem(std::make_shared<plumtest::FakeAnalyticsSystem>("remote", journal));
+    app.AddAnalyticsSystem(std::make_shared<plumtest::FakeAnalyticsSystem>("attribution", journal));
     app.Init();
     return journal;
   }
@@ -116,8 +116,8 @@ TEST_F(AppAnalyticsTest, InstallEventStatusAndRoundedLoadDuration) {
     engine::Application::SetInternetReachability(c.offline ? engine::NetworkReachability::NotReachable
                                                            : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     auto journal = std::make_shared<Journal>();
-    AppAnalytics app(std::make_shared<RecordingLogger>());
-    app.AddAnalyticsSystem(std::make_shared<RecordingAnalyticsSystem>("remote", journal));
+    AppAnalytics app(std::make_shared<plumtest::FakeLogger>());
+    app.AddAnalyticsSystem(std::make_shared<plumtest::FakeAnalyticsSystem>("remote", journal));
     engine::UtcClock::AdvanceFake(c.secondsUntilInit);
     app.Init();
     ASSERT_EQ(journal->size(), 3u);

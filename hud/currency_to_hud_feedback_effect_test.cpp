@@ -10,7 +10,7 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "hud/composite_step_linear_float_roller.h"
-#include "hud/feedback_test_support.h"
+#include "hud/feedback_fixture.h"
 #include "hud/linear_feedback_effect.h"
 
 namespace FeedbackValueEffect {
@@ -21,7 +21,7 @@ using engine::Vector3;
 
 // Particles start at (0, 0) and fly 1000 units up at 500 per second, without delay or spread:
 // 0.4 s to the hover point, 2 s of flight, so each arrives 2.4 s after its notification.
-class CurrencyToHudFeedbackEffectTest : public testing::FeedbackFixture {
+class CurrencyToHudFeedbackEffectTest : public plumtest::FeedbackFixture {
  protected:
   CurrencyToHudFeedbackEffect* MakeEffect(const std::function<void(CurrencyToHudFeedbackEffect&)>& configure = {}) {
     spawn = engine::GameObject::Create("Spawn");

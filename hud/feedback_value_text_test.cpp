@@ -9,13 +9,13 @@
 #include "engine/text.h"
 #include "foundation/currency_abbreviator.h"
 #include "hud/currency_to_hud_feedback_effect.h"
-#include "hud/feedback_test_support.h"
+#include "hud/feedback_fixture.h"
 #include "hud/feedback_value_slider.h"
 
 namespace FeedbackValueEffect {
 namespace {
 
-class FeedbackValueTextTest : public testing::FeedbackFixture {
+class FeedbackValueTextTest : public plumtest::FeedbackFixture {
  protected:
   FeedbackValueTextTest() {
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/time.h"
-#include "hud/feedback_test_support.h"
+#include "hud/feedback_fixture.h"
 
 namespace FeedbackValueEffect {
 namespace {
 
-class LinearFeedbackEffectTest : public testing::FeedbackFixture {
+class LinearFeedbackEffectTest : public plumtest::FeedbackFixture {
  protected:
   LinearFeedbackEffect* MakeEffect(float initialDelay = 0) {
     auto* root = Inactive("Linear");

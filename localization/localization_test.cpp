@@ -5,13 +5,22 @@
 
 #include <optional>
 
-#include "localization/localization_test_support.h"
-#include "storage/counting_database.h"
+#include "localization/localization_test_world.h"
 #include "storage/database_provider.h"
+#include "storage/fake_database_provider.h"
 
-namespace Plumvale2::Localization::testing {
+namespace Plumvale2::Localization {
 namespace {
 
+using KorvixGames::AssetBundleSimplified::TextAsset;
+using KorvixGames::VellumLocalization::LanguagesMap;
+using Library = KorvixGames::VellumLocalization::Localization;
+using plumtest::FakeTextAssetProvider;
+using plumtest::FourLanguages;
+using plumtest::LocalizationTestWorld;
+using plumtest::Map;
+using plumtest::Strings;
+using plumtest::kFourLanguageStrings;
 using engine::SystemLanguage;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -71,7 +80,7 @@ TEST(LocalizationTest, LookupsFollowTheLanguageMergeOrderAndBuildKind) {
     SCOPED_TRACE(c.what);
     std::vector<std::shared_ptr<TextAsset>> files;
     for (const std::string& file : c.files) files.push_back(Strings(file));
-    LocalizationWorld world(std::make_shared<FixedTextAssetProvider>(files, c.map), c.device, c.development);
+    LocalizationTestWorld world(std::make_shared<FakeTextAssetProvider>(files, c.map), c.device, c.development);
     ILocalization& localization = world.Start();
     if (c.setLanguage) localization.SetCurrentLanguage(*c.setLanguage);
     world.reports.clear();
@@ -84,7 +93,7 @@ TEST(LocalizationTest, LookupsFollowTheLanguageMergeOrderAndBuildKind) {
 }
 
 TEST(LocalizationTest, AStringFileThatIsNoTableOfTablesFailsTheMerge) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   ILocalization& localization = world.Start();
   EXPECT_ANY_THROW(localization.AddLocalizationStrings({Strings(R"({"en": {"hello": 3}})")}));
   EXPECT_ANY_THROW(localization.AddLocalizationStrings({Strings("not json")}));
@@ -93,7 +102,7 @@ TEST(LocalizationTest, AStringFileThatIsNoTableOfTablesFailsTheMerge) {
 }
 
 TEST(LocalizationTest, SwitchingLanguagesRaisesTheChangeAndRetranslates) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   ILocalization& localization = world.Start();
   std::vector<std::pair<std::string, std::string>> changes;
   world.service->Instance()->OnLocalizationLanguageChange.Add(
@@ -117,14 +126,14 @@ TEST(LocalizationTest, SwitchingLanguagesRaisesTheChangeAndRetranslates) {
 }
 
 TEST(LocalizationTest, TheDefaultLanguageIsAlwaysOffered) {
-  LocalizationWorld world(std::make_shared<FixedTextAssetProvider>(
+  LocalizationTestWorld world(std::make_shared<FakeTextAssetProvider>(
       std::vector<std::shared_ptr<TextAsset>>{Strings(kFourLanguageStrings)},
       Map({{SystemLanguage::Portuguese, "pt", true}, {SystemLanguage::German, "de", false}}, "en")));
   EXPECT_THAT(world.Start().Languages(), ElementsAre("pt", "en"));
 }
 
 TEST(LocalizationTest, TheChosenLanguageSurvivesARestart) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   world.Start().SetCurrentLanguage("pt");
   world.Restart();
   // The stored choice counts, whatever the device says now.
@@ -139,7 +148,7 @@ TEST(LocalizationTest, TheChosenLanguageSurvivesARestart) {
 }
 
 TEST(LocalizationTest, OnAFirstStartTheDeviceLanguageIsStoredOnFirstUse) {
-  LocalizationWorld world(nullptr, SystemLanguage::French);
+  LocalizationTestWorld world(nullptr, SystemLanguage::French);
   ILocalization& localization = world.Start();
   EXPECT_THAT(world.StoredRows(), IsEmpty());
   EXPECT_EQ(localization.CurrentLanguage(), "fr");
@@ -153,14 +162,14 @@ TEST(LocalizationTest, OnAFirstStartTheDeviceLanguageIsStoredOnFirstUse) {
 }
 
 // Counts the requests that reach the localization database.
-using KorvixGames::Database::testing::CountingProvider;
+using plumtest::FakeDatabaseProvider;
 
 TEST(LocalizationTest, TheDefaultLanguageIsWrittenOnceNotOnEveryLookup) {
-  LocalizationWorld world;
-  auto provider = std::make_shared<CountingProvider>(KorvixGames::Database::DatabaseProvider::Create(
+  LocalizationTestWorld world;
+  auto provider = std::make_shared<FakeDatabaseProvider>(KorvixGames::Database::DatabaseProvider::Create(
       Library::DatabaseName, Library::DatabasePath(), KorvixGames::Database::DataMigrationOptions::Ignore, false));
   auto localization = Library::Init({Strings(kFourLanguageStrings)}, provider, FourLanguages());
-  world.harness.Await(LocalizationWorld::WaitUntilRead(localization));
+  world.harness.Await(LocalizationTestWorld::WaitUntilRead(localization));
   ASSERT_EQ(provider->database->requests, 1);  // the read
 
   for (int i = 0; i < 20; ++i) EXPECT_EQ(localization->Get("hello"), "Hello");
@@ -173,7 +182,7 @@ TEST(LocalizationTest, TheDefaultLanguageIsWrittenOnceNotOnEveryLookup) {
 }
 
 TEST(LocalizationTest, LookupsBeforeTheStoredLanguageIsReadDoNotOverwriteIt) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   world.Start().SetCurrentLanguage("pt");
   world.Restart();
 
@@ -188,7 +197,7 @@ TEST(LocalizationTest, LookupsBeforeTheStoredLanguageIsReadDoNotOverwriteIt) {
 }
 
 TEST(LocalizationTest, ALanguageSetBeforeTheStoredOneIsReadIsKept) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   world.Start().SetCurrentLanguage("de");
   world.Restart();
 
@@ -203,4 +212,4 @@ TEST(LocalizationTest, ALanguageSetBeforeTheStoredOneIsReadIsKept) {
 }
 
 }  // namespace
-}  // namespace Plumvale2::Localization::testing
+}  // namespace Plumvale2::Localization

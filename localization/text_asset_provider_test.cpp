@@ -9,11 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources.h"
-#include "localization/localization_test_support.h"
+#include "localization/localization_test_world.h"
 
-namespace Plumvale2::Localization::testing {
+namespace Plumvale2::Localization {
 namespace {
 
+using plumtest::LocalizationTestWorld;
 using ::testing::ElementsAre;
 
 // The placeholders "{0}", "{1}", ... a text uses.
@@ -50,7 +51,7 @@ std::vector<std::string> KeysTheGameUses() {
 }
 
 TEST(TextAssetProviderTest, TheShippedBundleLoadsWithEnglishAndPortugueseForEveryKey) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   auto provider = world.harness.Await(TextAssetProvider::Instantiate());
   ASSERT_EQ(provider->GetLocalizationStrings().size(), 1u);
   const auto map = provider->GetLanguagesMap();
@@ -88,7 +89,7 @@ TEST(TextAssetProviderTest, TheShippedBundleLoadsWithEnglishAndPortugueseForEver
 }
 
 TEST(TextAssetProviderTest, AMissingBundleFailsTheLoad) {
-  LocalizationWorld world;
+  LocalizationTestWorld world;
   const auto empty = world.harness.PersistentDataPath() / "no-data";
   std::filesystem::create_directories(empty);
   engine::Application::SetDataPath(empty);
@@ -103,4 +104,4 @@ TEST(TextAssetProviderTest, AMissingBundleFailsTheLoad) {
 }
 
 }  // namespace
-}  // namespace Plumvale2::Localization::testing
+}  // namespace Plumvale2::Localization

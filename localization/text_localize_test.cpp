@@ -6,11 +6,16 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "localization/image_localize.h"
-#include "localization/localization_test_support.h"
+#include "localization/localization_test_world.h"
 
-namespace Plumvale2::Localization::testing {
+namespace Plumvale2::Localization {
 namespace {
 
+using KorvixGames::AssetBundleSimplified::TextAsset;
+using plumtest::FakeTextAssetProvider;
+using plumtest::FourLanguages;
+using plumtest::LocalizationTestWorld;
+using plumtest::Strings;
 using KorvixGames::VellumLocalization::UI::ImageLocalize;
 using KorvixGames::VellumLocalization::UI::TextLocalize;
 
@@ -22,8 +27,8 @@ const char* kUiStrings = R"({
 class LocalizeComponentsTest : public ::testing::Test {
  protected:
   LocalizeComponentsTest()
-      : world(std::make_shared<FixedTextAssetProvider>(std::vector<std::shared_ptr<TextAsset>>{Strings(kUiStrings)},
-                                                       FourLanguages())) {
+      : world(std::make_shared<FakeTextAssetProvider>(std::vector<std::shared_ptr<TextAsset>>{Strings(kUiStrings)},
+                                                      FourLanguages())) {
     world.Start();
   }
 
@@ -38,7 +43,7 @@ class LocalizeComponentsTest : public ::testing::Test {
     return {text, localize};
   }
 
-  LocalizationWorld world;
+  LocalizationTestWorld world;
 };
 
 TEST_F(LocalizeComponentsTest, TextsShowTheirKeyAndFollowTheLanguage) {
@@ -102,4 +107,4 @@ TEST_F(LocalizeComponentsTest, ImagesLoadTheSpriteOfTheirKeyAFrameLater) {
 }
 
 }  // namespace
-}  // namespace Plumvale2::Localization::testing
+}  // namespace Plumvale2::Localization

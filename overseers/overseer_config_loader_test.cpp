@@ -8,15 +8,15 @@
 #include "engine/json_fields.h"
 #include "engine/resources.h"
 #include "overseers/overseer_rarity.h"
-#include "overseers/overseer_test_support.h"
+#include "overseers/overseer_test_world.h"
 
 namespace Plumvale2::OverseerService {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using testing::Config;
-using testing::LevelRows;
-using testing::Table;
+using plumtest::Config;
+using plumtest::LevelRows;
+using plumtest::Table;
 
 const Json kTable = Json::parse(R"({"LevelUpData": [
   {"Level": 1, "IsRankUp": false, "AutoMoneyCollect": 0.2, "SecondsBetweenFruitCollection": 30, "MoneyBoost": 1,

@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "overseers/overseer_rarity.h"
-#include "overseers/overseer_test_support.h"
+#include "overseers/overseer_test_world.h"
 
 namespace Plumvale2::OverseerService {
 namespace {
 
-using testing::Config;
-using testing::LevelRows;
-using testing::Table;
+using plumtest::Config;
+using plumtest::LevelRows;
+using plumtest::Table;
 
 OverseerInfo Make(const OverseerConfig& config, int level, bool unlocked = true, int tokens = 0) {
   OverseerDAO row;

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "overseers/overseer_test_support.h"
+#include "overseers/overseer_test_world.h"
 
 namespace Plumvale2::OverseerService {
 namespace {
 
-using testing::Config;
-using testing::LevelRows;
-using testing::OverseerWorld;
-using testing::Table;
+using plumtest::Config;
+using plumtest::LevelRows;
+using plumtest::OverseerTestWorld;
+using plumtest::Table;
 using FruitCosts = std::vector<OverseerLevelUp::OverseerLevelData::FruitCost>;
 
 // One overseer, MaxLevel 6, whose row 3 costs 8 tokens and the given fruit; rank-up at level 3.
@@ -39,7 +39,7 @@ class OverseerLevelUpTest : public ::testing::Test {
   }
   double Apples() { return world->wallet->GetCreditValue("Fruit_Apple"); }
 
-  std::optional<OverseerWorld> world;
+  std::optional<OverseerTestWorld> world;
 };
 
 TEST_F(OverseerLevelUpTest, LevelUpPaysTheRowOrChangesNothing) {

@@ -5,13 +5,13 @@
 #include "engine/json_fields.h"
 #include "engine/log_capture.h"
 #include "overseers/overseer_collection.h"
-#include "overseers/overseer_test_support.h"
+#include "overseers/overseer_test_world.h"
 
 namespace Plumvale2::OverseerService {
 namespace {
 
-using testing::Config;
-using testing::OverseerWorld;
+using plumtest::Config;
+using plumtest::OverseerTestWorld;
 
 class OverseerServiceTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class OverseerServiceTest : public ::testing::Test {
     });
   }
 
-  OverseerWorld world{std::vector<OverseerConfig>{Config("a"), Config("b")}};
+  OverseerTestWorld world{std::vector<OverseerConfig>{Config("a"), Config("b")}};
   std::vector<std::string> events;
 };
 
@@ -141,7 +141,7 @@ TEST_F(OverseerServiceTest, AnalyticsEventsHaveTheirExactNamesAndParameters) {
 }
 
 TEST(OverseerShippedDataTest, EveryOverseerLevelsUpToItsMaxLevel) {
-  OverseerWorld world;
+  OverseerTestWorld world;
   world.Start();
   const auto& collection = *world.service->OverseerCollection();
   ASSERT_GE(collection.Count(), 12u);

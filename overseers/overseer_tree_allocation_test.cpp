@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/log_capture.h"
-#include "overseers/overseer_test_support.h"
+#include "overseers/overseer_test_world.h"
 
 namespace Plumvale2::OverseerService {
 namespace {
 
-using testing::Config;
-using testing::OverseerWorld;
+using plumtest::Config;
+using plumtest::OverseerTestWorld;
 
 std::vector<OverseerConfig> Configs() { return {Config("a"), Config("b"), Config("c"), Config("locked")}; }
 
@@ -44,7 +44,7 @@ class OverseerTreeAllocationTest : public ::testing::Test {
     return world.persistentData->GetSerialization(OverseerTreeAllocation::kEquippedOverseersKey).value_or("<none>");
   }
 
-  OverseerWorld world{Configs()};
+  OverseerTestWorld world{Configs()};
   std::optional<AllocationLog> log;
 };
 

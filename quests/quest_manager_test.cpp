@@ -2,22 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/application.h"
 #include "engine/log_capture.h"
 #include "engine/test_harness.h"
 #include "foundation/analytics_service.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 #include "foundation/kx_event_manager.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
 #include "quests/branch_quest_goal.h"
 #include "quests/game_quest_kinds.h"
 #include "quests/quest.h"
@@ -25,6 +23,7 @@
 #include "quests/quests_rank_scriptable_object.h"
 #include "storage/database_provider.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace Quests {
 namespace {
@@ -32,10 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using Events::QuestActionEvent;
 using KorvixGames::AnalyticsService;
-using KorvixGames::RecordingAnalyticsSystem;
 using KorvixGames::Database::DatabaseProvider;
 using Persistence::QuestsRankDRM;
 using Persistence::QuestsRankScriptableObject;
+using plumtest::FakeAnalyticsSystem;
 
 // Rank 0 holds a hidden quest nobody claims; rank 1's touch quest and rank 2's collect_total
 // are retroactive observers from the start; rank 2 is the last configured rank.
@@ -105,8 +104,7 @@ QuestActionEvent Action(const std::string& act, const std::string& context, cons
 class QuestManagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::SetStderrEnabled(false);
-    resources = harness.PersistentDataPath().parent_path() / "resources";
+    resources = env.Folder() / "resources";
     fs::create_directories(resources);
     engine::Application::SetDataPath(resources);
     WriteConfig(kConfig);
@@ -114,10 +112,7 @@ class QuestManagerTest : public testing::Test {
     analytics->AddAnalyticsSystem(backend);
     results->currentRank = [this] { return manager ? manager->QuestsRank() : -1; };
   }
-  void TearDown() override {
-    Close();
-    engine::Log::SetStderrEnabled(true);
-  }
+  void TearDown() override { Close(); }
 
   void WriteConfig(const std::string& text) const { std::ofstream(resources / "QuestRankConfig.json") << text; }
 
@@ -129,18 +124,8 @@ class QuestManagerTest : public testing::Test {
     return QuestManager::Create(bus, provider->GetDatabase(false), std::move(types), results, analytics);
   }
 
-  // Creation needs the database worker, which runs in real time beside the frames.
-  template <typename T>
-  T Await(engine::Task<T> task) {
-    for (int i = 0; i < 20000 && !task.IsCompleted(); ++i) {
-      harness.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return task.Result();
-  }
-
   void Start(std::vector<QuestType> types = Plumvale2::GameQuests::GameQuestKinds::QuestTypes()) {
-    manager = Await(CreateManager(std::move(types)));
+    manager = harness.Await(CreateManager(std::move(types)));
   }
 
   // Drops the manager and closes the database after its queued writes.
@@ -162,7 +147,7 @@ class QuestManagerTest : public testing::Test {
   }
 
   std::vector<QuestsRankDRM> RankRows() {
-    return Await(provider->GetDatabase(false)->GetTable<QuestsRankDRM>());
+    return harness.Await(provider->GetDatabase(false)->GetTable<QuestsRankDRM>());
   }
 
   void Send(const QuestActionEvent& e) { bus->DispatchEvent(e); }
@@ -207,13 +192,14 @@ class QuestManagerTest : public testing::Test {
     return lines;
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   fs::path resources;
   std::shared_ptr<KXUnity::Events::KXEventManager> bus = std::make_shared<KXUnity::Events::KXEventManager>();
-  std::shared_ptr<RecordingAnalyticsSystem::Journal> journal = std::make_shared<RecordingAnalyticsSystem::Journal>();
-  std::shared_ptr<RecordingAnalyticsSystem> backend = std::make_shared<RecordingAnalyticsSystem>("backend", journal);
+  std::shared_ptr<FakeAnalyticsSystem::Journal> journal = std::make_shared<FakeAnalyticsSystem::Journal>();
+  std::shared_ptr<FakeAnalyticsSystem> backend = std::make_shared<FakeAnalyticsSystem>("backend", journal);
   std::shared_ptr<AnalyticsService> analytics =
-      std::make_shared<AnalyticsService>(std::make_shared<KorvixGames::RecordingLogger>());
+      std::make_shared<AnalyticsService>(std::make_shared<plumtest::FakeLogger>());
   std::shared_ptr<RecordingResults> results = std::make_shared<RecordingResults>();
   std::shared_ptr<DatabaseProvider> provider;
   std::shared_ptr<QuestManager> manager;

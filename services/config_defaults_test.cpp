@@ -5,7 +5,7 @@
 
 #include "engine/log_capture.h"
 #include "engine/test_harness.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "services/remote_config_validator.h"
 #include "services/remote_data_fixture.h"
 
@@ -62,7 +62,7 @@ TEST(ConfigDefaultsTest, TheShippedDefaultsHoldEveryKeyAndPassTheirSchemas) {
   for (const char* key : {"AdAvailabilityConfig", "game_ads_remote_config", "free-gacha-delay", "local-notification-configs", "Survey"}) {
     EXPECT_TRUE(values.count(key)) << key;
   }
-  auto logger = std::make_shared<RecordingLogger>();
+  auto logger = std::make_shared<plumtest::FakeLogger>();
   RemoteConfigValidator validator(logger);
   validator.Init();
   EXPECT_TRUE(validator.Validate(std::vector<std::pair<std::string, std::string>>(values.begin(), values.end())))

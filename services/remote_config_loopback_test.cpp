@@ -8,7 +8,7 @@
 #include "engine/player_prefs.h"
 #include "engine/settings.h"
 #include "engine/test_harness.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "platform/http/http_client.h"
 #include "platform/http/loopback_server.h"
 #include "services/config_defaults.h"
@@ -77,7 +77,7 @@ class RemoteConfigLoopbackTest : public ::testing::Test {
 
   engine::TestHarness harness;
   RemoteDataFolder data{harness.PersistentDataPath()};
-  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+  std::shared_ptr<plumtest::FakeLogger> logger = std::make_shared<plumtest::FakeLogger>();
   std::unique_ptr<platform::LoopbackServer> server =
       std::make_unique<platform::LoopbackServer>(platform::LoopbackServer::Scheme::Https);
   std::string body = R"({"free-gacha-delay": 120})";
@@ -92,7 +92,7 @@ TEST_F(RemoteConfigLoopbackTest, AValidSetIsServedAndARestartWithTheServerDownSe
   server.reset();
   EXPECT_EQ(Launch(true), 120.0f);
   EXPECT_TRUE(Logged("Fetch Completed. Timeout: False."));
-  EXPECT_TRUE(std::any_of(logger->lines.begin(), logger->lines.end(), [](const RecordingLogger::Line& line) {
+  EXPECT_TRUE(std::any_of(logger->lines.begin(), logger->lines.end(), [](const plumtest::FakeLogger::Line& line) {
     return line.message.rfind("Fetch encountered an error: ", 0) == 0;
   }));
 }

@@ -9,7 +9,7 @@
 #include "engine/log_capture.h"
 #include "engine/player_prefs.h"
 #include "engine/test_harness.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "services/config_defaults.h"
 #include "services/fake_remote_config_service.h"
 #include "services/remote_data_fixture.h"
@@ -54,7 +54,7 @@ class RemoteConfigWorld {
 
   engine::TestHarness harness;
   RemoteDataFolder data{harness.PersistentDataPath()};
-  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+  std::shared_ptr<plumtest::FakeLogger> logger = std::make_shared<plumtest::FakeLogger>();
   std::shared_ptr<FakeRemoteConfigService> service = std::make_shared<FakeRemoteConfigService>();
   std::vector<std::pair<std::string, std::string>> userProperties;
   std::unique_ptr<RemoteConfig> remoteConfig = std::make_unique<RemoteConfig>(
@@ -170,7 +170,7 @@ TEST(RemoteConfigTest, WithoutAServiceItCompletesAtOnceOnTheDefaults) {
   RemoteDataFolder data(harness.PersistentDataPath());
   data.Default("Defaults", R"({"free-gacha-delay": 300})");
   ConfigDefaults::ResetForTests();
-  RemoteConfig config(std::make_shared<RecordingLogger>());
+  RemoteConfig config(std::make_shared<plumtest::FakeLogger>());
   auto initialize = config.Initialize();
   ASSERT_TRUE(initialize.IsCompleted());
   EXPECT_TRUE(config.Initialized().IsCompleted());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/test_harness.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "services/remote_data_fixture.h"
 
 namespace KorvixGames::Firebase {
@@ -25,16 +25,16 @@ class RemoteConfigValidatorTest : public ::testing::Test {
     data.Schema("free-gacha-delay", kDelaySchema);
     data.Schema("Survey", kSurveySchema);
   }
-  std::vector<RecordingLogger::Line> Warnings() const {
-    std::vector<RecordingLogger::Line> warnings;
+  std::vector<plumtest::FakeLogger::Line> Warnings() const {
+    std::vector<plumtest::FakeLogger::Line> warnings;
     for (const auto& line : logger->lines)
-      if (line.level == RecordingLogger::Level::Warning) warnings.push_back(line);
+      if (line.level == plumtest::FakeLogger::Level::Warning) warnings.push_back(line);
     return warnings;
   }
 
   engine::TestHarness harness;
   RemoteDataFolder data{harness.PersistentDataPath()};
-  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+  std::shared_ptr<plumtest::FakeLogger> logger = std::make_shared<plumtest::FakeLogger>();
 };
 
 TEST_F(RemoteConfigValidatorTest, EachValueWithASchemaIsCheckedAndOneBadValueRejectsTheSet) {

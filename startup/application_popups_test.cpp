@@ -26,6 +26,7 @@
 #include "startup/close_button.h"
 #include "startup/error_popup_args.h"
 #include "startup/scene_loader.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2::Popups {
 namespace {
@@ -43,7 +44,6 @@ std::string Bracketed(const std::string& key) { return "<" + key + ">"; }
 class ApplicationPopupsTest : public ::testing::Test {
  protected:
   ApplicationPopupsTest() {
-    ServiceLocator::GameServices::Clear();
     ServiceLocator::GameServices::RegisterService<ISceneLoader>(loader);
     ServiceLocator::GameServices::RegisterService<IBackKeyService>(backKey);
     ApplicationPopups::Register(&Bracketed);
@@ -51,7 +51,6 @@ class ApplicationPopupsTest : public ::testing::Test {
     loader->LoadScene("GameScene", engine::LoadMode::Single);
     harness.Step();
   }
-  ~ApplicationPopupsTest() override { ServiceLocator::GameServices::Clear(); }
 
   void Press(double hold = 0.1) {
     engine::Input::InjectKeyDown(engine::KeyCode::Escape);
@@ -76,6 +75,7 @@ class ApplicationPopupsTest : public ::testing::Test {
     return names;
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::shared_ptr<SceneLoader> loader = std::make_shared<SceneLoader>();
   std::shared_ptr<BackKeyService> backKey =

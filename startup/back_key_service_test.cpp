@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "foundation/game_services.h"
 #include "startup/back_key_register_component.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2 {
 namespace {
@@ -24,10 +25,7 @@ using ::testing::ElementsAre;
 
 class BackKeyServiceTest : public ::testing::Test {
  protected:
-  ~BackKeyServiceTest() override {
-    engine::Time::SetTimeScale(1);
-    ServiceLocator::GameServices::Clear();
-  }
+  ~BackKeyServiceTest() override { engine::Time::SetTimeScale(1); }
 
   BackKeyAction Recorder(std::string name) {
     return BackKeyAction([this, name] { runs.push_back(name); });
@@ -41,6 +39,7 @@ class BackKeyServiceTest : public ::testing::Test {
     harness.Step();
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::vector<std::string> runs;
   BackKeyService service{Recorder("root")};

@@ -15,6 +15,7 @@
 #include "engine/test_harness.h"
 #include "foundation/game_services.h"
 #include "startup/error_popup_args.h"
+#include "storage/test_environment.h"
 
 namespace Plumvale2::SceneManagement {
 namespace {
@@ -46,14 +47,12 @@ class ArgsReader : public engine::Component {
 class SceneLoaderTest : public ::testing::Test {
  protected:
   SceneLoaderTest() {
-    ServiceLocator::GameServices::Clear();
     ServiceLocator::GameServices::RegisterService<ISceneLoader>(loader);
     for (const char* name : {"GameScene", "ErrorPopup", "SettingsPopup", "GachaPopup"})
       engine::SceneManager::Register(name, [this](engine::Scene& scene) {
         scene.CreateObject("View")->AddComponent<ArgsReader>(&seen);
       });
   }
-  ~SceneLoaderTest() override { ServiceLocator::GameServices::Clear(); }
 
   std::vector<std::string> OpenScenes() const {
     std::vector<std::string> names;
@@ -61,6 +60,7 @@ class SceneLoaderTest : public ::testing::Test {
     return names;
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::shared_ptr<SceneLoader> loader = std::make_shared<SceneLoader>();
   std::vector<int> seen;

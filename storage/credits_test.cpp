@@ -22,13 +22,15 @@
 #include "foundation/analytics_service.h"
 #include "foundation/analytics_settings_provider.h"
 #include "foundation/application_state_relay.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 #include "storage/credits_dao.h"
 #include "storage/database_provider.h"
-#include "storage/database_test_support.h"
-#include "storage/counting_database.h"
+#include "storage/fake_credits_config_provider.h"
+#include "storage/fake_database_provider.h"
 #include "storage/sql_database.h"
+#include "storage/storage_test_world.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames {
 namespace {
@@ -36,15 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using Database::DatabaseProvider;
 using Database::IDatabase;
-using Database::testing::CountingProvider;
-using Database::testing::StorageTestEnvironment;
-
-class FixedConfigProvider final : public ICreditsConfigProvider {
- public:
-  explicit FixedConfigProvider(CreditConfig config) : config(std::move(config)) {}
-  const CreditConfig& GetCreditsConfig() override { return config; }
-  CreditConfig config;
-};
+using plumtest::FakeDatabaseProvider;
 
 struct Transaction {
   std::string id;
@@ -56,12 +50,13 @@ struct Transaction {
 
 class CreditsTest : public testing::Test {
  protected:
+  plumtest::TestEnvironment env;
+
   void SetUp() override {
     engine::Application::ResetForTests();
     engine::Application::SetConfigPath(env.Folder() / "config");
     engine::TimeDriver::Reset();
     engine::UtcClock::UseFake(engine::DateTime(2024, 3, 5, 12, 0, 0, engine::DateTimeKind::Utc));
-    engine::Log::SetStderrEnabled(false);
     analytics->AddAnalyticsSystem(backend);
     settings->SetAnalytics(analytics);
     settings->SetCumulativeTransactionsPlacements(
@@ -72,7 +67,6 @@ class CreditsTest : public testing::Test {
   void TearDown() override {
     wallet.reset();
     CloseDatabase();
-    engine::Log::SetStderrEnabled(true);
     engine::UtcClock::UseSystem();
     engine::TimeDriver::Reset();
     engine::Application::ResetForTests();
@@ -81,10 +75,10 @@ class CreditsTest : public testing::Test {
   // Opens the game database (if closed) and builds the wallet, without initialising it.
   void Build(bool withSettings = true) {
     if (!provider) {
-      provider = std::make_shared<CountingProvider>(DatabaseProvider::Create(
+      provider = std::make_shared<FakeDatabaseProvider>(DatabaseProvider::Create(
           "GameDatabase", env.File("GameDatabase.db"), Database::DataMigrationOptions::Ignore, false));
     }
-    auto configProvider = std::make_shared<FixedConfigProvider>(config);
+    auto configProvider = std::make_shared<plumtest::FakeCreditsConfigProvider>(config);
     wallet = withSettings ? std::make_shared<Credits>(configProvider, provider, settings)
                           : std::make_shared<Credits>(configProvider, provider, std::static_pointer_cast<IAnalytics>(analytics));
   }
@@ -145,13 +139,15 @@ class CreditsTest : public testing::Test {
     wallet->CreditChangedEvent().Add([this](const std::string& name) { changes.push_back(name); });
   }
 
-  StorageTestEnvironment env;
-  std::shared_ptr<RecordingAnalyticsSystem::Journal> journal = std::make_shared<RecordingAnalyticsSystem::Journal>();
-  std::shared_ptr<RecordingAnalyticsSystem> backend = std::make_shared<RecordingAnalyticsSystem>("backend", journal);
-  std::shared_ptr<AnalyticsService> analytics = std::make_shared<AnalyticsService>(std::make_shared<RecordingLogger>());
+  std::shared_ptr<plumtest::FakeAnalyticsSystem::Journal> journal =
+      std::make_shared<plumtest::FakeAnalyticsSystem::Journal>();
+  std::shared_ptr<plumtest::FakeAnalyticsSystem> backend =
+      std::make_shared<plumtest::FakeAnalyticsSystem>("backend", journal);
+  std::shared_ptr<AnalyticsService> analytics =
+      std::make_shared<AnalyticsService>(std::make_shared<plumtest::FakeLogger>());
   std::shared_ptr<Plumvale2::AnalyticsSettingsProvider> settings = std::make_shared<Plumvale2::AnalyticsSettingsProvider>();
   CreditConfig config;
-  std::shared_ptr<CountingProvider> provider;
+  std::shared_ptr<FakeDatabaseProvider> provider;
   std::shared_ptr<Credits> wallet;
   std::vector<std::string> changes;
 };
@@ -430,19 +426,14 @@ TEST_F(CreditsTest, RelayDeliversEngineFocusAndQuit) {
 }
 
 TEST_F(CreditsTest, FailingConfigurationFailsInit) {
-  class Missing final : public ICreditsConfigProvider {
-   public:
-    const CreditConfig& GetCreditsConfig() override {
-      throw std::runtime_error("Could not find any CreditConfig. Create a config asset at the resources folder.");
-    }
-  };
-  provider = std::make_shared<CountingProvider>(DatabaseProvider::Create(
+  auto missing = std::make_shared<plumtest::FakeCreditsConfigProvider>();
+  missing->failure = "Could not find any CreditConfig. Create a config asset at the resources folder.";
+  provider = std::make_shared<FakeDatabaseProvider>(DatabaseProvider::Create(
       "GameDatabase", env.File("GameDatabase.db"), Database::DataMigrationOptions::Ignore, false));
-  wallet = std::make_shared<Credits>(std::make_shared<Missing>(), provider, settings);
+  wallet = std::make_shared<Credits>(missing, provider, settings);
   auto init = wallet->Init();
   Wait(init);
-  EXPECT_EQ(Database::testing::ErrorOf(init),
-            "Could not find any CreditConfig. Create a config asset at the resources folder.");
+  EXPECT_EQ(plumtest::ErrorOf(init), "Could not find any CreditConfig. Create a config asset at the resources folder.");
   EXPECT_FALSE(wallet->IsInitialized());
 }
 

@@ -14,18 +14,19 @@
 #include "storage/data_migration_dao.h"
 #include "storage/data_migration_methods.h"
 #include "storage/database_provider.h"
-#include "storage/database_test_support.h"
 #include "storage/database_tools.h"
 #include "storage/package_version_access.h"
 #include "storage/sql_database.h"
 #include "storage/sqlite_connection.h"
+#include "storage/storage_test_world.h"
 #include "storage/table_mapper.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames::Database {
 namespace {
 
-using testing::Await;
-using testing::ErrorOf;
+using plumtest::Await;
+using plumtest::ErrorOf;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 // Rows in the order they were written (rowid; a replaced row gets a new one), with their rowids.
@@ -96,7 +97,7 @@ class DataMigrationTest : public ::testing::Test {
       if (auto db = entry.lock(); db && db->DatabasePath() == path) db->Shutdown();
   }
 
-  testing::StorageTestEnvironment env;
+  plumtest::TestEnvironment env;
   std::string path = env.File("GameDatabase.db");
   std::shared_ptr<DatabaseProvider> provider;
 };

@@ -11,17 +11,18 @@
 #include "storage/data_migration.h"
 #include "storage/data_migration_dao.h"
 #include "storage/data_migration_methods.h"
-#include "storage/database_test_support.h"
 #include "storage/package_version_access.h"
 #include "storage/sql_database.h"
 #include "storage/sqlite_connection.h"
 #include "storage/sqlite_error.h"
+#include "storage/storage_test_world.h"
 #include "storage/table_mapper.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames::Database {
 namespace {
 
-using testing::Await;
+using plumtest::Await;
 
 engine::Task<void> WaitForRelease(engine::Task<void> release) { co_await release; }
 
@@ -36,7 +37,7 @@ class DatabaseProviderTest : public ::testing::Test {
     TableMapper<DataMigrationDao>::Insert(connection, {{"Application", version}});
   }
 
-  testing::StorageTestEnvironment env;
+  plumtest::TestEnvironment env;
   std::string path = env.File("GameDatabase.db");
 };
 
@@ -47,7 +48,7 @@ TEST_F(DatabaseProviderTest, AccessWaitsForTheMigrationUnlessAskedForByIt) {
       {"com.test.fixes", "1.5.0"}, [release] { return WaitForRelease(release.Task()); });
 
   auto provider = DatabaseProvider::Create("GameDatabase", path, DataMigrationOptions::Update, false);
-  testing::RunFramesUntil([] { return false; }, 20);
+  plumtest::RunFramesUntil([] { return false; }, 20);
   EXPECT_FALSE(provider->IsInitialized());
   try {
     static_cast<void>(provider->GetDatabase(false));
@@ -85,8 +86,9 @@ TEST_F(DatabaseProviderTest, AFailedVersionStepIsLoggedAndAccessIsStillAllowed) 
     engine::LogCapture log;
     auto provider = DatabaseProvider::Create("GameDatabase", path, options, false);
     EXPECT_TRUE(Await(provider->Initialized()));
-    ASSERT_TRUE(testing::RunFramesUntil(
-        [&] { return log.Contains(engine::LogType::Error, "DatabaseProvider: the version step of GameDatabase failed"); }));
+    ASSERT_TRUE(plumtest::RunFramesUntil([&] {
+      return log.Contains(engine::LogType::Error, "DatabaseProvider: the version step of GameDatabase failed");
+    }));
     provider->GetDatabase(false)->Dispose();
   }
 }

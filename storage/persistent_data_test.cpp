@@ -14,9 +14,9 @@
 #include "engine/json_text.h"
 #include "engine/log_capture.h"
 #include "engine/test_harness.h"
-#include "foundation/threading_utility.h"
 #include "storage/database_provider.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames {
 namespace {
@@ -56,15 +56,10 @@ void from_json(const StoredJson& json, LevelRecord& record) {
 
 class PersistentDataTest : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetStderrEnabled(false);
-    ThreadingUtility::ResetForTests();
-    Open();
-  }
+  void SetUp() override { Open(); }
   void TearDown() override {
     store.reset();
     Close();
-    engine::Log::SetStderrEnabled(true);
   }
 
   void Open() {
@@ -95,6 +90,7 @@ class PersistentDataTest : public testing::Test {
     return rows;
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness;
   std::shared_ptr<Database::DatabaseProvider> provider;
   std::shared_ptr<PersistentData> store;

@@ -1,4 +1,3 @@
-#include "storage/counting_database.h"
 #include "storage/real_world_clocks.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +19,10 @@
 #include "foundation/timer_system.h"
 #include "storage/clocks_dao.h"
 #include "storage/database_provider.h"
+#include "storage/fake_database.h"
 #include "storage/sql_database.h"
 #include "storage/sqlite_connection.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames::Clock {
 namespace {
@@ -32,25 +33,19 @@ using engine::DateTimeKind;
 using Plumvale2::Timer::TimerListener;
 using Plumvale2::Timer::TimerSystem;
 
-using Database::testing::CountingDatabase;
+using plumtest::FakeDatabase;
 
 // The timer system on the game database, as start-up builds it; Restart is a relaunch of the
 // game on the same files.
 class RealWorldClocksTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ThreadingUtility::ResetForTests();
-    Launch();
-  }
-  void TearDown() override {
-    Close();
-    ServiceLocator::GameServices::Clear();
-  }
+  void SetUp() override { Launch(); }
+  void TearDown() override { Close(); }
 
   void Launch() {
     const auto path = (harness.PersistentDataPath() / "GameDatabase.db").string();
     provider = Database::DatabaseProvider::Create("GameDatabase", path, Database::DataMigrationOptions::Ignore, false);
-    database = std::make_shared<CountingDatabase>(provider->GetDatabase(false));
+    database = std::make_shared<FakeDatabase>(provider->GetDatabase(false));
     ServiceLocator::GameServices::RegisterService<IDatabase>(database);
     listener = engine::GameObject::Create("Startup")->AddComponent<TimerListener>();
     timers = std::make_shared<TimerSystem>(&RealWorldClocks::CreateForGameDatabase);
@@ -70,9 +65,10 @@ class RealWorldClocksTest : public testing::Test {
     Launch();
   }
 
+  plumtest::TestEnvironment env;
   engine::TestHarness harness{{.start = DateTime(2026, 1, 1, 23, 59, 30, DateTimeKind::Utc)}};
   std::shared_ptr<Database::DatabaseProvider> provider;
-  std::shared_ptr<CountingDatabase> database;
+  std::shared_ptr<FakeDatabase> database;
   TimerListener* listener = nullptr;
   std::shared_ptr<TimerSystem> timers;
 };
@@ -237,6 +233,7 @@ TEST(RealWorldClocksCreateTest, AFailedLoadFailsTheTimerSystemsInit) {
       {"no game database", &RealWorldClocks::CreateForGameDatabase, "game database must be registered"},
   };
   for (const auto& c : cases) {
+    plumtest::TestEnvironment env;
     engine::TestHarness harness;
     auto timers = std::make_shared<TimerSystem>(c.factory);
     auto init = timers->Init(nullptr);

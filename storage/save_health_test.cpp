@@ -16,15 +16,16 @@
 #include "engine/log.h"
 #include "engine/scheduler.h"
 #include "storage/database_provider.h"
-#include "storage/database_test_support.h"
+#include "storage/storage_test_world.h"
+#include "storage/test_environment.h"
 #include "storage/persistent_data.h"
 #include "storage/sql_database.h"
 
 namespace KorvixGames::Database {
 namespace {
 
-using testing::Await;
-using testing::RunFramesUntil;
+using plumtest::Await;
+using plumtest::RunFramesUntil;
 
 // Counts what a listener (the popup) hears, while it lives.
 class Heard {
@@ -75,7 +76,7 @@ TEST(SaveHealthTest, AStreakStartsOnceAndEndsWhenEveryFailedTargetHasBeenWritten
 }
 
 TEST(SaveHealthTest, OutcomesFromAWorkerAreRecordedOnTheMainThreadWithTheInnermostReason) {
-  testing::StorageTestEnvironment env;
+  plumtest::TestEnvironment env;
   auto health = std::make_shared<SaveHealth>();
   Heard heard(*health);
   std::thread worker([&] {
@@ -150,7 +151,7 @@ class FailingWriteTest : public ::testing::Test {
   }
   bool Writable(const std::filesystem::path& target) const { return ::access(target.c_str(), W_OK) == 0; }
 
-  testing::StorageTestEnvironment env;
+  plumtest::TestEnvironment env;
   std::string path = env.File("GameDatabase.db");
   std::shared_ptr<SaveHealth> health = std::make_shared<SaveHealth>();
   std::shared_ptr<DatabaseProvider> provider;

@@ -112,6 +112,21 @@ void SQLDatabase::EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) 
   FailWith(*request, "Database " + databaseName + " is closed; the request was not run");
 }
 
+void SQLDatabase::HoldRequests(bool hold) {
+  requestsHeld.store(hold);
+  if (hold) return;
+  for (const auto& entry : DatabaseTools::INSTANCED_DATABASES)
+    if (auto database = entry.lock()) Waker{database.get()}();
+}
+
+bool SQLDatabase::WaitUntilIdle() const {
+  std::unique_lock lock(queueMutex);
+  const auto idle = [&] { return !serving && (closed || asyncDatabaseRequests.empty()); };
+  if (idle()) return false;
+  idleHandle.wait(lock, idle);
+  return true;
+}
+
 void SQLDatabase::Dispose() { Stop(false); }
 
 void SQLDatabase::Shutdown() { Stop(false); }
@@ -143,24 +158,37 @@ void SQLDatabase::WorkerLoop() {
     {
       std::unique_lock lock(queueMutex);
       waitHandle.wait(lock, [&] {
-        return abandoned || draining || !asyncDatabaseRequests.empty() || quitToken.stop_requested();
+        return abandoned || draining || quitToken.stop_requested() ||
+               (!asyncDatabaseRequests.empty() && !requestsHeld.load());
       });
       // Abandoning stops after the running request; everything else drains the queue first.
       if (abandoned || asyncDatabaseRequests.empty()) break;
       request = std::move(asyncDatabaseRequests.front());
       asyncDatabaseRequests.pop_front();
+      serving = true;
     }
     Serve(*request);
+    {
+      std::lock_guard lock(queueMutex);
+      serving = false;
+    }
+    idleHandle.notify_all();
   }
 
   std::deque<std::shared_ptr<AsyncDatabaseRequest>> dropped;
   {
     std::lock_guard lock(queueMutex);
     closed = true;
+    serving = !asyncDatabaseRequests.empty();
     dropped.swap(asyncDatabaseRequests);
   }
   for (auto& request : dropped)
     FailWith(*request, "Database " + databaseName + " was abandoned before the request ran");
+  {
+    std::lock_guard lock(queueMutex);
+    serving = false;
+  }
+  idleHandle.notify_all();
   // Closed here, by the worker, so a running request never loses its connection.
   connection.reset();
 }

@@ -71,6 +71,13 @@ class SQLDatabase final : public IDatabase {
   // Shared by every database: log each request's debug text when it succeeds.
   static inline std::atomic<bool> DebugMode{false};
 
+  // For tests that step frames by hand: while held, no worker starts a request (one already
+  // running finishes; Shutdown, Dispose and the quit still drain or stop).
+  static void HoldRequests(bool hold);
+  // Blocks until nothing is queued or running, the last request's completion included. Call
+  // with requests not held. True when it had to wait.
+  bool WaitUntilIdle() const;
+
  private:
   void WorkerLoop();
   void Serve(AsyncDatabaseRequest& request);
@@ -98,6 +105,9 @@ class SQLDatabase final : public IDatabase {
   bool abandoned = false;
   bool draining = false;
   bool closed = false;
+  bool serving = false;
+  mutable std::condition_variable idleHandle;
+  static inline std::atomic<bool> requestsHeld{false};
 
   std::stop_token quitToken;
   struct Waker {

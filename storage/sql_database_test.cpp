@@ -17,20 +17,21 @@
 #include "storage/crash_report_log.h"
 #include "storage/database_exception.h"
 #include "storage/database_provider.h"
-#include "storage/database_test_support.h"
 #include "storage/database_tools.h"
 #include "storage/persistent_data.h"
 #include "storage/save_health.h"
 #include "storage/request_bodies.h"
 #include "storage/sqlite_connection.h"
 #include "storage/sqlite_error.h"
+#include "storage/storage_test_world.h"
+#include "storage/test_environment.h"
 
 namespace KorvixGames::Database {
 namespace {
 
-using testing::Await;
-using testing::ErrorOf;
-using testing::RunFramesUntil;
+using plumtest::Await;
+using plumtest::ErrorOf;
+using plumtest::RunFramesUntil;
 
 namespace v1 {
 struct ItemRow {
@@ -98,7 +99,7 @@ class SQLDatabaseTest : public ::testing::Test {
     return SQLDatabase::Open(name, env.File(name + ".db"));
   }
 
-  testing::StorageTestEnvironment env;
+  plumtest::TestEnvironment env;
 };
 
 TEST_F(SQLDatabaseTest, WritesAreServedInOrderAndTheLaterRowWins) {

@@ -49,7 +49,7 @@ HttpRequest Get(std::string url) {
   return request;
 }
 
-class HttpClientTest : public engine::SchedulerFixture {
+class HttpClientTest : public plumtest::SchedulerFixture {
  protected:
   static void SetUpTestSuite() {
     // The test servers write to clients that hung up on purpose.
@@ -58,7 +58,7 @@ class HttpClientTest : public engine::SchedulerFixture {
   }
 
   void SetUp() override {
-    engine::SchedulerFixture::SetUp();
+    plumtest::SchedulerFixture::SetUp();
     auto& routes = server_.Routes();
     routes.Get("/json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"ok":true})", "application/json");
@@ -119,7 +119,7 @@ class HttpClientTest : public engine::SchedulerFixture {
 
   void TearDown() override {
     ::unsetenv("PLUMVALE_HTTP_CA_FILE");
-    engine::SchedulerFixture::TearDown();
+    plumtest::SchedulerFixture::TearDown();
   }
 
   // The setting the game reads; clients read it when they are made.

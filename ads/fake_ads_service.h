@@ -1,6 +1,6 @@
 #pragma once
 
-// A test double of the ads service (header only, so it stays out of the library): it keeps the
+// Test double of the ads service (header only, so it stays out of the library): it keeps the
 // interstitial blocks as the service does and notes every block change in order.
 
 #include <algorithm>
@@ -11,9 +11,9 @@
 
 #include "ads/i_ads_service.h"
 
-namespace Plumvale2::Ads::testing {
+namespace plumtest {
 
-class RecordingAdsService final : public IAdsService {
+class FakeAdsService final : public Plumvale2::Ads::IAdsService {
  public:
   void LoadRewardedVideo() override {}
   void ShowRewardedVideo(const std::string& placementId, std::function<void(bool)> callback) override {
@@ -41,7 +41,7 @@ class RecordingAdsService final : public IAdsService {
   }
   bool GetAdsPermanentlyBlocked() const override { return permanentlyBlocked; }
   const std::vector<std::string>& InterstitialBlocks() const override { return blocks; }
-  const GameAdsRemoteConfig& RemoteConfig() const override { return remoteConfig; }
+  const Plumvale2::Ads::GameAdsRemoteConfig& RemoteConfig() const override { return remoteConfig; }
   AdsPermanentlyBlockedEvent& OnAdsPermanentlyBlocked() override { return adsPermanentlyBlocked; }
 
   bool HasBlock(const std::string& key) const { return std::find(blocks.begin(), blocks.end(), key) != blocks.end(); }
@@ -55,8 +55,8 @@ class RecordingAdsService final : public IAdsService {
 
  private:
   std::vector<std::string> blocks;
-  GameAdsRemoteConfig remoteConfig;
+  Plumvale2::Ads::GameAdsRemoteConfig remoteConfig;
   AdsPermanentlyBlockedEvent adsPermanentlyBlocked;
 };
 
-}  // namespace Plumvale2::Ads::testing
+}  // namespace plumtest

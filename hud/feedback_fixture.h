@@ -1,5 +1,7 @@
 #pragma once
 
+// The base of the feedback tests (header only, so it stays out of the library).
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,23 +14,20 @@
 #include "foundation/game_services.h"
 #include "hud/feedback_trigger.h"
 #include "hud/feedback_value.h"
+#include "storage/test_environment.h"
 
-namespace FeedbackValueEffect::testing {
+namespace plumtest {
 
 // A headless runtime at 60 frames per second with a FeedbackTrigger registered as the service,
 // holding one value "Coins" at 0.
 class FeedbackFixture : public ::testing::Test {
  protected:
   FeedbackFixture() {
-    ServiceLocator::GameServices::Clear();
-    ServiceLocator::GameServices::RegisterService<IFeedbackTrigger>(trigger);
+    ServiceLocator::GameServices::RegisterService<FeedbackValueEffect::IFeedbackTrigger>(trigger);
     trigger->RegisterFeedbackValue("Coins", 0);
     coins = trigger->GetFeedbackValue("Coins");
   }
-  ~FeedbackFixture() override {
-    engine::Time::SetTimeScale(1);
-    ServiceLocator::GameServices::Clear();
-  }
+  ~FeedbackFixture() override { engine::Time::SetTimeScale(1); }
 
   // An object built inactive, so its components wake with their settings in place.
   static engine::GameObject* Inactive(const std::string& name, engine::Vector3 position = {}) {
@@ -47,10 +46,12 @@ class FeedbackFixture : public ::testing::Test {
     return false;
   }
 
-  std::shared_ptr<FeedbackTrigger> trigger = std::make_shared<FeedbackTrigger>();
-  std::shared_ptr<FeedbackValue> coins;
+  TestEnvironment env;
+  std::shared_ptr<FeedbackValueEffect::FeedbackTrigger> trigger =
+      std::make_shared<FeedbackValueEffect::FeedbackTrigger>();
+  std::shared_ptr<FeedbackValueEffect::FeedbackValue> coins;
   engine::LogCapture log;
   engine::TestHarness harness;
 };
 
-}  // namespace FeedbackValueEffect::testing
+}  // namespace plumtest

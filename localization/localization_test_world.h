@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for the localization tests (header only, so it stays out of the library).
+// What the localization tests share (header only, so it stays out of the library).
 
 #include <functional>
 #include <memory>
@@ -10,12 +10,10 @@
 
 #include "engine/application.h"
 #include "engine/awaitables.h"
-#include "engine/log.h"
 #include "engine/test_harness.h"
-#include "foundation/bundle_resources.h"
-#include "foundation/game_services.h"
 #include "foundation/text_asset.h"
 #include "foundation/threading_utility.h"
+#include "localization/fake_text_asset_provider.h"
 #include "localization/i_text_asset_provider.h"
 #include "localization/localization.h"
 #include "localization/localization_dao.h"
@@ -23,29 +21,25 @@
 #include "localization/vellum_localization_wrapper.h"
 #include "storage/database_tools.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
-namespace Plumvale2::Localization::testing {
+namespace plumtest {
 
-using KorvixGames::AssetBundleSimplified::TextAsset;
-using KorvixGames::VellumLocalization::Language;
-using KorvixGames::VellumLocalization::LanguagesMap;
-using KorvixGames::VellumLocalization::LocalizationDao;
-using Library = KorvixGames::VellumLocalization::Localization;
-
-inline std::shared_ptr<TextAsset> Strings(std::string json) {
-  return std::make_shared<TextAsset>("Strings", std::move(json));
+inline std::shared_ptr<KorvixGames::AssetBundleSimplified::TextAsset> Strings(std::string json) {
+  return std::make_shared<KorvixGames::AssetBundleSimplified::TextAsset>("Strings", std::move(json));
 }
 
 // Offered: the listed codes, each for its device language, active unless listed inactive.
-inline std::shared_ptr<LanguagesMap> Map(std::vector<Language> languages, std::string defaultLanguage = "en") {
-  auto map = std::make_shared<LanguagesMap>();
+inline std::shared_ptr<KorvixGames::VellumLocalization::LanguagesMap> Map(
+    std::vector<KorvixGames::VellumLocalization::Language> languages, std::string defaultLanguage = "en") {
+  auto map = std::make_shared<KorvixGames::VellumLocalization::LanguagesMap>();
   map->DefaultLanguageName = std::move(defaultLanguage);
   map->Languages = std::move(languages);
   return map;
 }
 
 // English, Portuguese, German and French, all offered.
-inline std::shared_ptr<LanguagesMap> FourLanguages() {
+inline std::shared_ptr<KorvixGames::VellumLocalization::LanguagesMap> FourLanguages() {
   using engine::SystemLanguage;
   return Map({{SystemLanguage::English, "en", true},
               {SystemLanguage::Portuguese, "pt", true},
@@ -60,57 +54,41 @@ inline const char* kFourLanguageStrings = R"({
   "fr": {"hello": "Bonjour"}
 })";
 
-class FixedTextAssetProvider final : public ITextAssetProvider {
- public:
-  FixedTextAssetProvider(std::vector<std::shared_ptr<TextAsset>> strings, std::shared_ptr<const LanguagesMap> map)
-      : strings(std::move(strings)), map(std::move(map)) {}
-  std::vector<std::shared_ptr<TextAsset>> GetLocalizationStrings() const override { return strings; }
-  std::shared_ptr<const LanguagesMap> GetLanguagesMap() const override { return map; }
-
-  std::vector<std::shared_ptr<TextAsset>> strings;
-  std::shared_ptr<const LanguagesMap> map;
-};
-
 // A harness with the localization service over a real "LocalizationDB" in the harness's
 // persistent-data folder. Restart() quits, as a closed game would, and starts a new process's
 // localization on the same files. What the library reports to LogCentral lands in `reports`.
-class LocalizationWorld {
+class LocalizationTestWorld {
  public:
-  explicit LocalizationWorld(std::shared_ptr<ITextAssetProvider> provider = nullptr,
-                             engine::SystemLanguage device = engine::SystemLanguage::English,
-                             bool development = false)
+  using Library = KorvixGames::VellumLocalization::Localization;
+
+  explicit LocalizationTestWorld(std::shared_ptr<Plumvale2::Localization::ITextAssetProvider> provider = nullptr,
+                                 engine::SystemLanguage device = engine::SystemLanguage::English,
+                                 bool development = false)
       : provider(std::move(provider)) {
-    engine::Log::SetStderrEnabled(false);
-    ServiceLocator::GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
-    KorvixGames::AssetBundleSimplified::BundleResources::ResetForTests();
     Library::ResetForTests();
     KorvixGames::VellumLocalization::LogCentral::SetSinkForTests(
         [this](const std::string& message) { reports.push_back(message); });
     engine::Application::SetSystemLanguage(device);
     engine::Application::SetDevelopmentBuild(development);
     if (!this->provider)
-      this->provider = std::make_shared<FixedTextAssetProvider>(
-          std::vector<std::shared_ptr<TextAsset>>{Strings(kFourLanguageStrings)}, FourLanguages());
+      this->provider = std::make_shared<FakeTextAssetProvider>(
+          std::vector<std::shared_ptr<KorvixGames::AssetBundleSimplified::TextAsset>>{Strings(kFourLanguageStrings)},
+          FourLanguages());
   }
-  ~LocalizationWorld() {
+  ~LocalizationTestWorld() {
     Close();
     KorvixGames::VellumLocalization::LogCentral::SetSinkForTests(nullptr);
-    KorvixGames::AssetBundleSimplified::BundleResources::ResetForTests();
-    ServiceLocator::GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
-    engine::Log::SetStderrEnabled(true);
   }
-  LocalizationWorld(const LocalizationWorld&) = delete;
-  LocalizationWorld& operator=(const LocalizationWorld&) = delete;
+  LocalizationTestWorld(const LocalizationTestWorld&) = delete;
+  LocalizationTestWorld& operator=(const LocalizationTestWorld&) = delete;
 
   // Builds the service; the stored language is then still being read.
-  VellumLocalizationWrapper& Create() {
-    service = std::make_unique<VellumLocalizationWrapper>(*provider);
+  Plumvale2::Localization::VellumLocalizationWrapper& Create() {
+    service = std::make_unique<Plumvale2::Localization::VellumLocalizationWrapper>(*provider);
     return *service;
   }
   // Builds the service and waits until the stored language has been read.
-  VellumLocalizationWrapper& Start() {
+  Plumvale2::Localization::VellumLocalizationWrapper& Start() {
     Create();
     WaitForStoredLanguage();
     return *service;
@@ -129,21 +107,23 @@ class LocalizationWorld {
   }
 
   // The localization database's rows, read behind every request queued so far.
-  std::vector<LocalizationDao> StoredRows() {
-    return harness.Await(Database()->GetTable<LocalizationDao>());
+  std::vector<KorvixGames::VellumLocalization::LocalizationDao> StoredRows() {
+    return harness.Await(Database()->GetTable<KorvixGames::VellumLocalization::LocalizationDao>());
   }
 
   std::shared_ptr<KorvixGames::Database::SQLDatabase> Database() const {
     const auto& databases = KorvixGames::Database::DatabaseTools::INSTANCED_DATABASES;
     for (auto it = databases.rbegin(); it != databases.rend(); ++it)
-      if (auto database = it->lock(); database && database->IsOpen() && database->DatabaseName() == Library::DatabaseName)
+      if (auto database = it->lock();
+          database && database->IsOpen() && database->DatabaseName() == Library::DatabaseName)
         return database;
     return nullptr;
   }
 
+  TestEnvironment env;
   engine::TestHarness harness;
-  std::shared_ptr<ITextAssetProvider> provider;
-  std::unique_ptr<VellumLocalizationWrapper> service;
+  std::shared_ptr<Plumvale2::Localization::ITextAssetProvider> provider;
+  std::unique_ptr<Plumvale2::Localization::VellumLocalizationWrapper> service;
   std::vector<std::string> reports;
 
   static engine::Task<void> WaitUntilRead(std::shared_ptr<Library> instance) {
@@ -151,7 +131,6 @@ class LocalizationWorld {
   }
 
  private:
-
   void Close() {
     service.reset();
     KorvixGames::Database::DatabaseTools::ShutdownAll();
@@ -159,4 +138,4 @@ class LocalizationWorld {
   }
 };
 
-}  // namespace Plumvale2::Localization::testing
+}  // namespace plumtest

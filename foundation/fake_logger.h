@@ -6,10 +6,10 @@
 
 #include "foundation/i_logger.h"
 
-namespace KorvixGames {
+namespace plumtest {
 
 // Test double: keeps every line with its level and tag.
-class RecordingLogger final : public ILogger {
+class FakeLogger final : public KorvixGames::ILogger {
  public:
   enum class Level { Log, Warning, Error, Exception };
   struct Line {
@@ -19,12 +19,14 @@ class RecordingLogger final : public ILogger {
     bool operator==(const Line&) const = default;
   };
 
-  using ILogger::Log;
-  using ILogger::LogError;
-  using ILogger::LogException;
-  using ILogger::LogWarning;
+  using KorvixGames::ILogger::Log;
+  using KorvixGames::ILogger::LogError;
+  using KorvixGames::ILogger::LogException;
+  using KorvixGames::ILogger::LogWarning;
 
-  void Log(const std::string& tag, const std::string& message) const override { lines.push_back({Level::Log, tag, message}); }
+  void Log(const std::string& tag, const std::string& message) const override {
+    lines.push_back({Level::Log, tag, message});
+  }
   void LogWarning(const std::string& tag, const std::string& message) const override {
     lines.push_back({Level::Warning, tag, message});
   }
@@ -38,4 +40,4 @@ class RecordingLogger final : public ILogger {
   mutable std::vector<Line> lines;
 };
 
-}  // namespace KorvixGames
+}  // namespace plumtest

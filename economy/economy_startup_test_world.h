@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/i_audio_service.h"
+#include "ads/fake_ads_service.h"
+#include "audio/fake_audio_service.h"
 #include "economy/automatic_collector.h"
-#include "economy/economy_test_world.h"
+#include "economy/fake_branch_view.h"
 #include "economy/game_economy_controller.h"
 #include "economy/game_state_on_closing.h"
 #include "economy/i_branch_view.h"
@@ -20,14 +21,13 @@
 #include "engine/test_harness.h"
 #include "engine/utc_clock.h"
 #include "features/power_rain_controller.h"
-#include "features/recording_ads_service.h"
 #include "foundation/analytics_service.h"
 #include "foundation/analytics_settings_provider.h"
 #include "foundation/application_state_relay.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 #include "foundation/game_services.h"
 #include "foundation/kx_event_manager.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
 #include "foundation/threading_utility.h"
 #include "foundation/timer_listener.h"
 #include "foundation/timer_system.h"
@@ -38,28 +38,22 @@
 #include "storage/real_world_clocks.h"
 #include "storage/resources_credits_config_provider.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
-namespace GameEconomy::testing {
+namespace plumtest {
 
-// Sounds are counted, not played.
-class SilentAudio final : public KxAudioService::IAudioService {
+// A harness and the services of one run of the game over the game's own data, built and
+// registered in start-up's order, up to the economy and the power-rain panel. Close() drops them
+// and drains the database as a quitting app does; call it after the harness quit (Restart or
+// Quit).
+class EconomyStartupTestWorld {
  public:
-  void PlayAudio(const std::string&, bool, bool) override { ++plays; }
-  int plays = 0;
-};
-
-// The part of a branch's scene object that input reaches: Touch() runs the action the branch gave it.
-using BranchTouchTarget = Plumvale2::Tree::test_support::FakeBranchView;
-
-// The services of one run of the game over the game's own data, built and registered in
-// start-up's order, up to the economy and the power-rain panel. Close() drops them and drains
-// the database as a quitting app does; call it after the harness quit (Restart or Quit).
-class EconomyStartupFixture {
- public:
-  explicit EconomyStartupFixture(engine::TestHarness& harness) : harness(harness) {}
-  ~EconomyStartupFixture() { Close(); }
-  EconomyStartupFixture(const EconomyStartupFixture&) = delete;
-  EconomyStartupFixture& operator=(const EconomyStartupFixture&) = delete;
+  explicit EconomyStartupTestWorld(engine::TestHarness::Options options = {},
+                                   TestEnvironment::Workers workers = TestEnvironment::Workers::TiedToFrames)
+      : env(workers), harness(options) {}
+  ~EconomyStartupTestWorld() { Close(); }
+  EconomyStartupTestWorld(const EconomyStartupTestWorld&) = delete;
+  EconomyStartupTestWorld& operator=(const EconomyStartupTestWorld&) = delete;
 
   // Start-up up to the timer system; `resumeAt` is the wall clock when the session-end record is
   // read (the return to the game).
@@ -78,13 +72,13 @@ class EconomyStartupFixture {
     if (resumeAt) engine::UtcClock::SetFake(*resumeAt);
     sessionEnd = std::make_shared<Plumvale2::OffGameTimer::GameStateOnClosing>(
         persistentData, relay, [] { return true; }, [] {
-          const auto economy = ServiceLocator::GameServices::GetService<IGameEconomyController>();
+          const auto economy = ServiceLocator::GameServices::GetService<GameEconomy::IGameEconomyController>();
           return economy ? economy->PowerRainStateSource() : nullptr;
         });
     ServiceLocator::GameServices::RegisterService<Plumvale2::OffGameTimer::IGameStateOnClosing>(sessionEnd);
 
-    analytics = std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<KorvixGames::RecordingLogger>());
-    analytics->AddAnalyticsSystem(std::make_shared<KorvixGames::RecordingAnalyticsSystem>("backend", calls));
+    analytics = std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<FakeLogger>());
+    analytics->AddAnalyticsSystem(std::make_shared<FakeAnalyticsSystem>("backend", calls));
     ServiceLocator::GameServices::RegisterService<KorvixGames::IAnalytics>(analytics);
     auto settings = std::make_shared<Plumvale2::AnalyticsSettingsProvider>(
         analytics, std::vector<std::string>{"tree_interactions", "collect_fruits", "touch_collector_upgrade",
@@ -113,12 +107,11 @@ class EconomyStartupFixture {
   // The game modules: the ads service, the automatic collector, then the economy, registered
   // before its Init is awaited; then the power-rain panel starting.
   void StartEconomy() {
-    ServiceLocator::GameServices::RegisterService<Plumvale2::Ads::IAdsService>(
-        std::make_shared<Plumvale2::Ads::testing::RecordingAdsService>());
-    collector = std::make_shared<AutomaticCollector>();
-    ServiceLocator::GameServices::RegisterService<IAutomaticCollector>(collector);
-    economy = std::make_shared<GameEconomyController>(relay);
-    ServiceLocator::GameServices::RegisterService<IGameEconomyController>(economy);
+    ServiceLocator::GameServices::RegisterService<Plumvale2::Ads::IAdsService>(std::make_shared<FakeAdsService>());
+    collector = std::make_shared<GameEconomy::AutomaticCollector>();
+    ServiceLocator::GameServices::RegisterService<GameEconomy::IAutomaticCollector>(collector);
+    economy = std::make_shared<GameEconomy::GameEconomyController>(relay);
+    ServiceLocator::GameServices::RegisterService<GameEconomy::IGameEconomyController>(economy);
     harness.Await(economy->Init());
     economy->PowerRainController()->CheckPowerRainTimers();
   }
@@ -140,10 +133,10 @@ class EconomyStartupFixture {
 
   std::string DatabasePath() const { return (harness.PersistentDataPath() / "GameDatabase.db").string(); }
 
-  engine::TestHarness& harness;
-  std::shared_ptr<KorvixGames::RecordingAnalyticsSystem::Journal> calls =
-      std::make_shared<KorvixGames::RecordingAnalyticsSystem::Journal>();
-  std::shared_ptr<SilentAudio> audio = std::make_shared<SilentAudio>();
+  TestEnvironment env;
+  engine::TestHarness harness;
+  std::shared_ptr<FakeAnalyticsSystem::Journal> calls = std::make_shared<FakeAnalyticsSystem::Journal>();
+  std::shared_ptr<FakeAudioService> audio = std::make_shared<FakeAudioService>();
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::Database::IDatabase> database;
   std::shared_ptr<KorvixGames::PersistentData> persistentData;
@@ -153,8 +146,8 @@ class EconomyStartupFixture {
   std::shared_ptr<KorvixGames::Credits> wallet;
   std::shared_ptr<Plumvale2::OverseerService::OverseerService> overseers;
   std::shared_ptr<Plumvale2::Timer::TimerSystem> timers;
-  std::shared_ptr<AutomaticCollector> collector;
-  std::shared_ptr<GameEconomyController> economy;
+  std::shared_ptr<GameEconomy::AutomaticCollector> collector;
+  std::shared_ptr<GameEconomy::GameEconomyController> economy;
 };
 
-}  // namespace GameEconomy::testing
+}  // namespace plumtest

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for the overseer tests (header only, so it stays out of the library).
+// What the overseer tests share (header only, so it stays out of the library).
 
 #include <filesystem>
 #include <memory>
@@ -8,32 +8,31 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.h"
 #include "engine/test_harness.h"
 #include "foundation/analytics_service.h"
+#include "foundation/fake_analytics_system.h"
+#include "foundation/fake_logger.h"
 #include "foundation/game_services.h"
-#include "foundation/recording_analytics_system.h"
-#include "foundation/recording_logger.h"
 #include "foundation/threading_utility.h"
 #include "overseers/i_overseer_service.h"
 #include "overseers/overseer_config.h"
 #include "overseers/overseer_service.h"
 #include "storage/credits.h"
 #include "storage/database_provider.h"
+#include "storage/fake_credits_config_provider.h"
 #include "storage/persistent_data.h"
 #include "storage/sql_database.h"
+#include "storage/test_environment.h"
 
-namespace Plumvale2::OverseerService::testing {
-
-using OverseerLevelUp::OverseerLevelData;
-using OverseerLevelUp::OverseersProgressionConfig;
+namespace plumtest {
 
 // `count` rows for levels 1..count: row i collects 0.1 * (i + 1), waits 30 - i seconds, boosts
 // 1 + 0.5 * i, costs one token and no fruit; rank-up rows as listed.
-inline std::vector<OverseerLevelData> LevelRows(int count, std::vector<int> rankUpLevels = {}) {
-  std::vector<OverseerLevelData> rows;
+inline std::vector<Plumvale2::OverseerService::OverseerLevelUp::OverseerLevelData> LevelRows(
+    int count, std::vector<int> rankUpLevels = {}) {
+  std::vector<Plumvale2::OverseerService::OverseerLevelUp::OverseerLevelData> rows;
   for (int i = 0; i < count; ++i) {
-    OverseerLevelData row;
+    Plumvale2::OverseerService::OverseerLevelUp::OverseerLevelData row;
     row.Level = i + 1;
     row.AutoMoneyCollect = 0.1 * (i + 1);
     row.SecondsBetweenFruitCollection = 30.0 - i;
@@ -45,17 +44,19 @@ inline std::vector<OverseerLevelData> LevelRows(int count, std::vector<int> rank
   return rows;
 }
 
-inline std::shared_ptr<const OverseersProgressionConfig> Table(std::vector<OverseerLevelData> rows,
-                                                               std::string name = "Tables/Test") {
-  auto table = std::make_shared<OverseersProgressionConfig>();
+inline std::shared_ptr<const Plumvale2::OverseerService::OverseerLevelUp::OverseersProgressionConfig> Table(
+    std::vector<Plumvale2::OverseerService::OverseerLevelUp::OverseerLevelData> rows,
+    std::string name = "Tables/Test") {
+  auto table = std::make_shared<Plumvale2::OverseerService::OverseerLevelUp::OverseersProgressionConfig>();
   table->AssetName = std::move(name);
   table->LevelUpData = std::move(rows);
   return table;
 }
 
-inline OverseerConfig Config(std::string id, std::string rarity = "Common", int maxLevel = 5,
-                             std::shared_ptr<const OverseersProgressionConfig> table = nullptr) {
-  OverseerConfig config;
+inline Plumvale2::OverseerService::OverseerConfig Config(
+    std::string id, std::string rarity = "Common", int maxLevel = 5,
+    std::shared_ptr<const Plumvale2::OverseerService::OverseerLevelUp::OverseersProgressionConfig> table = nullptr) {
+  Plumvale2::OverseerService::OverseerConfig config;
   config.AssetName = "Configs/Overseers/OverseerConfigs/" + id;
   config.Id = std::move(id);
   config.Rarity = std::move(rarity);
@@ -64,47 +65,39 @@ inline OverseerConfig Config(std::string id, std::string rarity = "Common", int 
   return config;
 }
 
-class FixedCreditsConfig final : public KorvixGames::ICreditsConfigProvider {
- public:
-  FixedCreditsConfig() {
-    config.CreditsPersistenceSyncInterval = 1;
-    for (const char* name : {"SC", "Fruit_Apple", "Fruit_Orange", "Fruit_Plum", "Fruit_Cherry", "Fruit_Peach"})
-      config.credits.push_back({name, 0});
-  }
-  const KorvixGames::CreditConfig& GetCreditsConfig() override { return config; }
+// The wallet's configuration for the overseer tests: soft currency and five fruits, all at 0,
+// saved a second after a change.
+inline KorvixGames::CreditConfig OverseerCredits() {
   KorvixGames::CreditConfig config;
-};
+  config.CreditsPersistenceSyncInterval = 1;
+  for (const char* name : {"SC", "Fruit_Apple", "Fruit_Orange", "Fruit_Plum", "Fruit_Cherry", "Fruit_Peach"})
+    config.credits.push_back({name, 0});
+  return config;
+}
 
 // The game's pieces that the overseers stand on: a harness, the game database, analytics with a
 // recording backend, the wallet, the key-value store, and the overseer service in the locator.
 // Restart() closes everything as a quit would and opens it again on the same files.
-class OverseerWorld {
+class OverseerTestWorld {
  public:
   // Without configurations the service loads those of the resources.
-  explicit OverseerWorld(std::optional<std::vector<OverseerConfig>> configs = std::nullopt)
-      : configs(std::move(configs)) {
-    engine::Log::SetStderrEnabled(false);
-    ServiceLocator::GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
-  }
-  ~OverseerWorld() {
-    Close();
-    ServiceLocator::GameServices::Clear();
-    KorvixGames::ThreadingUtility::ResetForTests();
-    engine::Log::SetStderrEnabled(true);
-  }
-  OverseerWorld(const OverseerWorld&) = delete;
-  OverseerWorld& operator=(const OverseerWorld&) = delete;
+  explicit OverseerTestWorld(
+      std::optional<std::vector<Plumvale2::OverseerService::OverseerConfig>> configs = std::nullopt)
+      : configs(std::move(configs)) {}
+  ~OverseerTestWorld() { Close(); }
+  OverseerTestWorld(const OverseerTestWorld&) = delete;
+  OverseerTestWorld& operator=(const OverseerTestWorld&) = delete;
 
   // Opens the database and the services below the overseers; Start() adds the overseer service.
   void OpenStorage() {
     provider = KorvixGames::Database::DatabaseProvider::Create(
         "GameDatabase", (harness.PersistentDataPath() / "GameDatabase.db").string(),
         KorvixGames::Database::DataMigrationOptions::Ignore, false);
-    analytics = std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<KorvixGames::RecordingLogger>());
-    analytics->AddAnalyticsSystem(std::make_shared<KorvixGames::RecordingAnalyticsSystem>("backend", journal));
-    wallet = std::make_shared<KorvixGames::Credits>(std::make_shared<FixedCreditsConfig>(), provider,
-                                                    std::static_pointer_cast<KorvixGames::IAnalytics>(analytics));
+    analytics = std::make_shared<KorvixGames::AnalyticsService>(std::make_shared<plumtest::FakeLogger>());
+    analytics->AddAnalyticsSystem(std::make_shared<plumtest::FakeAnalyticsSystem>("backend", journal));
+    wallet =
+        std::make_shared<KorvixGames::Credits>(std::make_shared<FakeCreditsConfigProvider>(OverseerCredits()), provider,
+                                               std::static_pointer_cast<KorvixGames::IAnalytics>(analytics));
     harness.Await(wallet->Init());
     ServiceLocator::GameServices::RegisterService<KorvixGames::ICredits>(wallet);
     persistentData = harness.Await(KorvixGames::PersistentData::Create(provider));
@@ -113,14 +106,14 @@ class OverseerWorld {
 
   void Start() {
     if (!provider) OpenStorage();
-    service = harness.Await(configs ? OverseerService::Create(provider, analytics, *configs)
-                                    : OverseerService::Create(provider, analytics));
-    ServiceLocator::GameServices::RegisterService<IOverseerService>(service);
+    service = harness.Await(configs ? Plumvale2::OverseerService::OverseerService::Create(provider, analytics, *configs)
+                                    : Plumvale2::OverseerService::OverseerService::Create(provider, analytics));
+    ServiceLocator::GameServices::RegisterService<Plumvale2::OverseerService::IOverseerService>(service);
     journal->clear();
   }
 
   // Quit and relaunch on the same files; `newConfigs` replaces the configurations if given.
-  void Restart(std::optional<std::vector<OverseerConfig>> newConfigs = std::nullopt) {
+  void Restart(std::optional<std::vector<Plumvale2::OverseerService::OverseerConfig>> newConfigs = std::nullopt) {
     if (newConfigs) configs = std::move(newConfigs);
     Close();
     ServiceLocator::GameServices::Clear();
@@ -136,30 +129,31 @@ class OverseerWorld {
   }
 
   // The recorded SendEvent calls named `name`.
-  std::vector<KorvixGames::RecordingAnalyticsSystem::Call> Events(const std::string& name) const {
-    std::vector<KorvixGames::RecordingAnalyticsSystem::Call> calls;
+  std::vector<plumtest::FakeAnalyticsSystem::Call> Events(const std::string& name) const {
+    std::vector<plumtest::FakeAnalyticsSystem::Call> calls;
     for (const auto& call : *journal)
       if (call.operation == "SendEvent" && call.name == name) calls.push_back(call);
     return calls;
   }
 
-  OverseerInfo& Overseer(const std::string& id) {
+  Plumvale2::OverseerService::OverseerInfo& Overseer(const std::string& id) {
     auto overseer = (*service->OverseerCollection())[id];
     if (!overseer) throw std::runtime_error("no overseer " + id);
     return *overseer;
   }
-  IOverseerTreeAllocation& Allocation() { return *service->OverseerTreeAllocation(); }
-  IOverseerLevelUpService& LevelUp() { return *service->OverseerLevelUpService(); }
+  Plumvale2::OverseerService::IOverseerTreeAllocation& Allocation() { return *service->OverseerTreeAllocation(); }
+  Plumvale2::OverseerService::IOverseerLevelUpService& LevelUp() { return *service->OverseerLevelUpService(); }
 
+  TestEnvironment env;
   engine::TestHarness harness;
-  std::optional<std::vector<OverseerConfig>> configs;
-  std::shared_ptr<KorvixGames::RecordingAnalyticsSystem::Journal> journal =
-      std::make_shared<KorvixGames::RecordingAnalyticsSystem::Journal>();
+  std::optional<std::vector<Plumvale2::OverseerService::OverseerConfig>> configs;
+  std::shared_ptr<plumtest::FakeAnalyticsSystem::Journal> journal =
+      std::make_shared<plumtest::FakeAnalyticsSystem::Journal>();
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::AnalyticsService> analytics;
   std::shared_ptr<KorvixGames::Credits> wallet;
   std::shared_ptr<KorvixGames::PersistentData> persistentData;
-  std::shared_ptr<OverseerService> service;
+  std::shared_ptr<Plumvale2::OverseerService::OverseerService> service;
 
  private:
   void Close() {
@@ -175,4 +169,4 @@ class OverseerWorld {
   }
 };
 
-}  // namespace Plumvale2::OverseerService::testing
+}  // namespace plumtest
