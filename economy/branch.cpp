@@ -65,10 +65,12 @@ void Branch::CalculateOfflineProduction() {
       const engine::DateTime resume = record->GetSessionResumeTime();
       const engine::DateTime quit = record->GetLastSessionStopTime();
       lastProduce = clock->StartTime();
-      // Every span is clamped at 0: a device clock set back must not take money back.
-      double span = std::max(0.0, (resume - lastProduce).TotalSeconds());
+      // Every span is clamped at 0: a device clock set back must not take money back. A session
+      // played with the clock set back stored its clock that much early; the time seen since is
+      // not time away.
+      double span = std::max(0.0, (resume - lastProduce).TotalSeconds() - record->GetClockSetBack().TotalSeconds());
       if (record->WasPowerRainActiveWhenExiting()) {
-        const double away = std::max(0.0, (resume - quit).TotalSeconds());
+        const double away = std::max(0.0, record->GetTimeOffline().TotalSeconds());
         const double rain =
             record->PowerRainEndedOffline() ? (record->GetPowerRainEndTime() - quit).TotalSeconds() : away;
         // Rain time counts multiplier times.

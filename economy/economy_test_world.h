@@ -46,7 +46,10 @@ class FakeSessionEnd final : public OffGameTimer::IGameStateOnClosing {
     quit = quitTime;
     resume = resumeTime;
     rainMultiplier = 0;
+    setBack = engine::TimeSpan::Zero();
   }
+  // The last session was played with the device clock this far behind the highest time seen.
+  void SetClockSetBack(engine::TimeSpan span) { setBack = span; }
   void SetRain(int multiplier, engine::DateTime endTime) {
     rainMultiplier = multiplier;
     rainEnd = endTime;
@@ -56,7 +59,11 @@ class FakeSessionEnd final : public OffGameTimer::IGameStateOnClosing {
   bool HasSessionEndState() const override { return quit.has_value(); }
   engine::DateTime GetLastSessionStopTime() const override { return Need(quit); }
   engine::DateTime GetSessionResumeTime() const override { return Need(resume); }
-  engine::TimeSpan GetTimeOffline() const override { return Need(resume) - Need(quit); }
+  engine::TimeSpan GetTimeOffline() const override { return Need(resume) - Need(quit) - setBack; }
+  engine::TimeSpan GetClockSetBack() const override {
+    Need(quit);
+    return setBack;
+  }
   bool WasPowerRainActiveWhenExiting() const override {
     Need(quit);
     return rainMultiplier > 0;
@@ -77,6 +84,7 @@ class FakeSessionEnd final : public OffGameTimer::IGameStateOnClosing {
     return *time;
   }
   std::optional<engine::DateTime> quit, resume;
+  engine::TimeSpan setBack;
   engine::DateTime rainEnd;
   int rainMultiplier = 0;
 };

@@ -142,12 +142,20 @@ class RecordingCredits final : public KorvixGames::ICredits {
   }
   bool PlayerHasCredits(const KorvixGames::CreditAmounts&) const override { return false; }
   engine::Task<void> Init() override { return engine::Task<void>::CompletedTask(); }
+  // What the wallet does on a save, without the rows: its handlers write with it.
+  void SaveCredits() override {
+    ++saves;
+    saving.Invoke();
+  }
+  CreditsSaving& CreditsSavingEvent() override { return saving; }
 
   std::map<std::string, double> balances;
+  int saves = 0;
 
  private:
   std::shared_ptr<std::vector<std::string>> journal;
   CreditChanged changed;
+  CreditsSaving saving;
 };
 
 class RecordingAudio final : public KxAudioService::IAudioService {
@@ -748,8 +756,9 @@ TEST(GameEconomyControllerOfflineTest, TimeAwayIsWholeSecondsHalvesToEvenNeverNe
 TEST(GameEconomyControllerOfflineTest, OfflineProfitStaysOnTheBranchesAndTheVideoDoublesIt) {
   EconomyWorld world;
   world.Launch();
-  // A whole second on the wall clock, so the stored clocks lose nothing.
-  engine::UtcClock::SetFake(kStart.AddSeconds(100));
+  // A whole second on the wall clock, so the stored clocks lose nothing; ahead of the clock,
+  // however long loading took, since a clock set back would count as such.
+  engine::UtcClock::SetFake(kStart.AddSeconds(std::ceil((engine::UtcClock::Now() - kStart).TotalSeconds()) + 100));
   const auto b1 = world.BranchNamed("B1");
   b1->UpgradeItem(1);
   world.BindView(b1);

@@ -86,7 +86,9 @@ class GameStateOnClosingTest : public testing::Test {
   }
   std::string Stored() const { return store->GetSerialization(kKey).value_or("<none>"); }
 
-  engine::TestHarness harness;
+  // Started before the times the tests set, so setting them moves the clock forward: a clock set
+  // back is a case of its own.
+  engine::TestHarness harness{engine::TestHarness::Options{.start = At(11, 0, 0)}};
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::PersistentData> store;
   FakeRain rain;
@@ -113,13 +115,13 @@ TEST_F(GameStateOnClosingTest, LeavingTheGameStoresTheRecordWithoutTheResumeTime
   };
   const std::vector<Case> cases = {
       {"focus loss, no rain", false, false, 8,
-       R"({"PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
       {"focus loss, rain", false, true, 4,
-       R"({"PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":4,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":4,"QuitTime":"2026-01-01T12:00:00Z"})"},
       {"quit, rain", true, true, 16,
-       R"({"PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":16,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":16,"QuitTime":"2026-01-01T12:00:00Z"})"},
       {"quit, no rain", true, false, 2,
-       R"({"PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,21 +160,25 @@ TEST_F(GameStateOnClosingTest, RelaunchReadsTheRecordWithTheStartAsResumeTime) {
       {"rain still running", true, At(12, 10, 0), false, 4},
       {"no rain", false, engine::DateTime(), false, 0},
   };
+  // A day per case, so each one moves the clock forward.
+  int day = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto on = [&](engine::DateTime time) { return time == engine::DateTime() ? time : time.AddDays(day); };
+    ++day;
     Create();
     rain.raining = c.raining;
-    rain.endTime = c.rainEnd;
+    rain.endTime = on(c.rainEnd);
     rain.multiplier = 4;
-    QuitAndRelaunch(At(12, 0, 0), At(12, 5, 0));
+    QuitAndRelaunch(on(At(12, 0, 0)), on(At(12, 5, 0)));
 
     ASSERT_TRUE(state->HasSessionEndState());
-    EXPECT_EQ(state->GetLastSessionStopTime(), At(12, 0, 0));
-    EXPECT_EQ(state->GetSessionResumeTime(), At(12, 5, 0));
+    EXPECT_EQ(state->GetLastSessionStopTime(), on(At(12, 0, 0)));
+    EXPECT_EQ(state->GetSessionResumeTime(), on(At(12, 5, 0)));
     EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 300);
     EXPECT_EQ(state->WasPowerRainActiveWhenExiting(), c.raining);
     EXPECT_EQ(state->PowerRainEndedOffline(), c.endedOffline);
-    EXPECT_EQ(state->GetPowerRainEndTime(), c.rainEnd);
+    EXPECT_EQ(state->GetPowerRainEndTime(), on(c.rainEnd));
     EXPECT_EQ(state->GetPowerRainMultiplier(), c.multiplier);
     EXPECT_EQ(state->GetLastSessionStopTime().Kind(), engine::DateTimeKind::Utc);
   }
@@ -202,7 +208,7 @@ TEST_F(GameStateOnClosingTest, FocusChangesDuringStartUpAreIgnoredButQuitSaves) 
   EXPECT_FALSE(store->HasValue(kKey));
   EXPECT_FALSE(state->HasSessionEndState());
 
-  store->SetValue(kKey, GameStateOnClosingDAO{At(10, 0, 0), {}, false, {}, 0});
+  store->SetValue(kKey, GameStateOnClosingDAO{At(10, 0, 0), {}, false, {}, 0, {}});
   harness.GetRuntime().SetFocus(true);
   EXPECT_FALSE(state->HasSessionEndState());  // not read while start-up runs
 
@@ -224,7 +230,7 @@ TEST_F(GameStateOnClosingTest, WithoutAPowerRainControllerTheRecordHasNoRain) {
     harness.Restart();
     EXPECT_EQ(
         Stored(),
-        R"({"PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})");
+        R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})");
     EXPECT_FALSE(state->WasPowerRainActiveWhenExiting());
     state.reset();
   }

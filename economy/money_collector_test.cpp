@@ -53,9 +53,13 @@ class FakeWallet final : public KorvixGames::ICredits {
   }
   bool PlayerHasCredits(const KorvixGames::CreditAmounts&) const override { return false; }
   engine::Task<void> Init() override { return engine::Task<void>::CompletedTask(); }
+  void SaveCredits() override { ++saves; }
+  CreditsSaving& CreditsSavingEvent() override { return saving; }
 
   std::map<std::string, double> balances;
   CreditChanged changed;
+  CreditsSaving saving;
+  int saves = 0;
 };
 
 class FakeAudio final : public KxAudioService::IAudioService {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -48,6 +50,9 @@ struct RowsOf<std::vector<T>> {
 // the SQL come from row types only, values are always bound.
 class IDatabase {
  public:
+  // The work of one write, run inside the transaction of its request.
+  using WriteWork = std::function<void(DatabaseSession& session)>;
+
   virtual ~IDatabase() = default;
 
   // Queues one request; it finishes (succeeded or failed) exactly once.
@@ -56,35 +61,29 @@ class IDatabase {
 
   // Insert or replace `obj` by its primary key, or each row of a std::vector in turn, in one
   // transaction. The rows are copied now: changing them afterwards does not change what is
-  // written. Fails with "Failed to save of type {0} with error {1}".
+  // written. Inside a OneRequestScope the write joins the scope's request. Fails with "Failed to
+  // save of type {0} with error {1}".
   template <typename T>
   engine::Task<void> InsertData(T obj) {
     using Row = typename detail::RowsOf<T>::Row;
-    auto body = [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session, bool lastAttempt,
-                                                                 std::any&) {
-      return RequestBodies::Write(session, lastAttempt, RequestBodies::kSaveErrorTemplate,
-                                  RowSchema<Row>::kTableName, [&] {
-                                    session.EnsureTable<Row>();
-                                    TableMapper<Row>::Insert(session.Connection(), rows);
-                                  });
-    };
-    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {});
+    return SubmitWrite(RequestBodies::kSaveErrorTemplate, RowSchema<Row>::kTableName,
+                       [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session) {
+                         session.EnsureTable<Row>();
+                         TableMapper<Row>::Insert(session.Connection(), rows);
+                       });
   }
 
-  // Deletes `obj` by its primary key, or each row of a std::vector, in one transaction. Fails
-  // with "Failed to delete object of type {0} with error {1}".
+  // Deletes `obj` by its primary key, or each row of a std::vector, in one transaction (or as
+  // part of the open OneRequestScope's request). Fails with "Failed to delete object of type {0}
+  // with error {1}".
   template <typename T>
   engine::Task<void> DeleteData(T obj) {
     using Row = typename detail::RowsOf<T>::Row;
-    auto body = [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session, bool lastAttempt,
-                                                                 std::any&) {
-      return RequestBodies::Write(session, lastAttempt, RequestBodies::kDeleteErrorTemplate,
-                                  RowSchema<Row>::kTableName, [&] {
-                                    session.EnsureTable<Row>();
-                                    TableMapper<Row>::Delete(session.Connection(), rows);
-                                  });
-    };
-    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {});
+    return SubmitWrite(RequestBodies::kDeleteErrorTemplate, RowSchema<Row>::kTableName,
+                       [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session) {
+                         session.EnsureTable<Row>();
+                         TableMapper<Row>::Delete(session.Connection(), rows);
+                       });
   }
 
   // Every row of T's table, in no particular order.
@@ -144,6 +143,11 @@ class IDatabase {
   }
 
  private:
+  friend class OneRequestScope;
+
+  // A request of its own, or a part of the open OneRequestScope's request.
+  engine::Task<void> SubmitWrite(std::string_view errorTemplate, std::string_view className, WriteWork work);
+
   template <typename R>
   static R TakeResult(std::any& result) {
     return std::any_cast<R>(std::move(result));
