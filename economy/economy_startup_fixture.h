@@ -4,6 +4,7 @@
 // (header only, so it stays out of the library).
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,13 @@
 
 #include "audio/i_audio_service.h"
 #include "economy/automatic_collector.h"
+#include "economy/branch.h"
+#include "economy/branch_drm.h"
+#include "economy/fruit_producer_drm.h"
+#include "economy/money_collector_drm.h"
+#include "economy/mother_tree.h"
+#include "economy/stage_drm.h"
+#include "economy/tree_tier.h"
 #include "economy/economy_test_world.h"
 #include "economy/game_economy_controller.h"
 #include "economy/game_state_on_closing.h"
@@ -31,8 +39,11 @@
 #include "foundation/threading_utility.h"
 #include "foundation/timer_listener.h"
 #include "foundation/timer_system.h"
+#include "overseers/overseer_dao.h"
 #include "overseers/overseer_service.h"
+#include "storage/counting_database.h"
 #include "storage/credits.h"
+#include "storage/credits_dao.h"
 #include "storage/database_provider.h"
 #include "storage/persistent_data.h"
 #include "storage/real_world_clocks.h"
@@ -68,9 +79,11 @@ class EconomyStartupFixture {
         "GameDatabase", DatabasePath(), KorvixGames::Database::DataMigrationOptions::OnlyRegisterVersion, false);
     harness.Await(provider->Initialized());
     harness.StepSeconds(0.2);
-    database = provider->GetDatabase(false);
+    // Every service on one database that counts its requests.
+    counting = std::make_shared<KorvixGames::Database::testing::CountingProvider>(provider);
+    database = counting->database;
     ServiceLocator::GameServices::RegisterService<KorvixGames::Database::IDatabase>(database);
-    persistentData = harness.Await(KorvixGames::PersistentData::Create(provider));
+    persistentData = harness.Await(KorvixGames::PersistentData::Create(counting));
     ServiceLocator::GameServices::RegisterService<KorvixGames::IPersistentData>(persistentData);
 
     auto* kept = engine::GameObject::Create("ApplicationState");
@@ -91,13 +104,18 @@ class EconomyStartupFixture {
                                             "grow_tree", "upgrade_branch"});
     ServiceLocator::GameServices::RegisterService<Plumvale2::IAnalyticsSettingsProvider>(settings);
     wallet = std::make_shared<KorvixGames::Credits>(std::make_shared<KorvixGames::ResourcesCreditsConfigProvider>(),
-                                                    provider, settings);
+                                                    counting, settings);
     harness.Await(wallet->Init());
     ServiceLocator::GameServices::RegisterService<KorvixGames::ICredits>(wallet);
-    relay->FocusChanged.Add([target = wallet.get()](bool focus) { target->OnApplicationFocus(focus); });
-    relay->Quitting.Add([target = wallet.get()] { target->OnApplicationQuit(); });
+    // Held weakly: a test may drop the services (a kill) while the relay lives on.
+    relay->FocusChanged.Add([target = std::weak_ptr<KorvixGames::Credits>(wallet)](bool focus) {
+      if (const auto held = target.lock()) held->OnApplicationFocus(focus);
+    });
+    relay->Quitting.Add([target = std::weak_ptr<KorvixGames::Credits>(wallet)] {
+      if (const auto held = target.lock()) held->OnApplicationQuit();
+    });
 
-    overseers = harness.Await(Plumvale2::OverseerService::OverseerService::Create(provider, analytics));
+    overseers = harness.Await(Plumvale2::OverseerService::OverseerService::Create(counting, analytics));
     ServiceLocator::GameServices::RegisterService<Plumvale2::OverseerService::IOverseerService>(overseers);
     ServiceLocator::GameServices::RegisterService<KxAudioService::IAudioService>(audio);
     ServiceLocator::GameServices::RegisterService<KXUnity::Events::IEventManager>(
@@ -132,8 +150,12 @@ class EconomyStartupFixture {
     sessionEnd.reset();
     timers.reset();
     persistentData.reset();
-    if (auto sql = std::dynamic_pointer_cast<KorvixGames::Database::SQLDatabase>(database)) sql->Shutdown();
+    if (counting) {
+      if (auto sql = std::dynamic_pointer_cast<KorvixGames::Database::SQLDatabase>(counting->database->inner))
+        sql->Shutdown();
+    }
     database.reset();
+    counting.reset();
     provider.reset();
     relay = nullptr;
   }
@@ -145,6 +167,7 @@ class EconomyStartupFixture {
       std::make_shared<KorvixGames::RecordingAnalyticsSystem::Journal>();
   std::shared_ptr<SilentAudio> audio = std::make_shared<SilentAudio>();
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
+  std::shared_ptr<KorvixGames::Database::testing::CountingProvider> counting;
   std::shared_ptr<KorvixGames::Database::IDatabase> database;
   std::shared_ptr<KorvixGames::PersistentData> persistentData;
   KorvixGames::ApplicationStateRelay* relay = nullptr;
@@ -155,6 +178,122 @@ class EconomyStartupFixture {
   std::shared_ptr<Plumvale2::Timer::TimerSystem> timers;
   std::shared_ptr<AutomaticCollector> collector;
   std::shared_ptr<GameEconomyController> economy;
+};
+
+// The player's hands on the fixture's economy: a view bound to every active branch (as the visual
+// tree does), swipes, and the upgrade panel's purchases (pay first, then grant).
+class PanelPlayer {
+ public:
+  explicit PanelPlayer(EconomyStartupFixture& game) : game(game) {}
+
+  double Money() const { return game.wallet->GetCreditValue(GameEconomyController::SCCredit); }
+
+  void ShowTree() {
+    for (const auto& branch : game.economy->GetActiveBranches()) {
+      auto& view = views[branch->Name()];
+      if (view == nullptr) {
+        view = engine::GameObject::Create("Branch_" + branch->Name())->AddComponent<BranchTouchTarget>();
+        branch->BindVisualBranch(view, nullptr);
+      }
+    }
+  }
+  void SwipeAll() {
+    for (const auto& [name, view] : views) view->Touch();
+  }
+  // False, buying nothing, when the money does not cover the price.
+  bool GrowTree() {
+    const double cost = game.economy->GetTreeUpgradeCost();
+    const auto next = game.economy->GetNextBranch();
+    if (!next || Money() < cost) return false;
+    game.wallet->AddCredits(GameEconomyController::SCCredit, -cost, "grow_tree");
+    next->UpgradeItem(1);
+    game.economy->UpgradeTree();
+    ShowTree();
+    return true;
+  }
+  bool BuyLevel(Plumvale2::Tree::Branch& branch) {
+    const double cost = branch.GetUpgradeCost();
+    if (Money() < cost) return false;
+    game.wallet->AddCredits(GameEconomyController::SCCredit, -cost, "upgrade_branch");
+    branch.UpgradeItem(1);
+    return true;
+  }
+  bool BuyCollectorLevel() {
+    const auto collector = game.economy->TouchCollectController();
+    const double cost = collector->GetUpgradeCost();
+    if (Money() < cost) return false;
+    game.economy->ProcessCollectorUpgrade(cost);
+    collector->UpgradeItem(1);
+    return true;
+  }
+
+  EconomyStartupFixture& game;
+  std::map<std::string, BranchTouchTarget*> views;
+};
+
+// What a start of the game would find of the progress that a kill must keep whole: balances,
+// branches (activity, levels and money held), fruit counts, stage levels, the touch collector and
+// the overseers. Compared field by field, in memory against the file.
+struct SavedProgress {
+  std::map<std::string, double> balances;
+  std::map<std::string, std::string> levels;  // branches, stages, the touch collector, the overseers
+  std::map<std::string, double> held;         // money on each branch
+  std::map<std::string, int> fruits;          // fruit on each producer
+
+  // The running game's, as it would be saved now.
+  static SavedProgress InMemory(EconomyStartupFixture& game) {
+    SavedProgress p;
+    for (const auto& key : game.wallet->CreditKeys()) p.balances[key] = game.wallet->GetCreditValue(key);
+    for (const auto& tier : game.economy->MotherTree()->Tree) {
+      for (const auto& stage : tier->Stages) {
+        p.levels["stage " + stage.Id] = std::to_string(stage.Level);
+        for (const auto& trunk : stage.Trunks)
+          for (const auto& branch : trunk.Branches) {
+            p.levels["branch " + branch->Name()] = BranchText(branch->IsActive(), branch->UpgradeLevel(),
+                                                              branch->MilestoneLevel());
+            p.held[branch->Name()] = branch->ProducedProfit();
+            p.fruits[branch->GetFruitsProducer().ProducerId()] = branch->GetFruitsProducer().ProducedAmount();
+          }
+      }
+    }
+    p.levels["collector"] = std::to_string(game.economy->TouchCollectController()->UpgradeLevel());
+    for (const auto& [id, overseer] : *game.overseers->OverseerCollection())
+      p.levels["overseer " + id] = OverseerText(overseer->Level(), overseer->TokenCount());
+    return p;
+  }
+
+  // The file's, read in one go (each read queued before any is awaited, so all see the same
+  // moment of the queue).
+  static SavedProgress InFile(EconomyStartupFixture& game) {
+    auto& file = *game.counting->database->inner;
+    auto credits = file.GetTable<KorvixGames::CreditsDAO>();
+    auto branches = file.GetTable<BranchDRM>();
+    auto fruits = file.GetTable<FruitProducerDRM>();
+    auto stages = file.GetTable<StageDRM>();
+    auto collectors = file.GetTable<MoneyCollectorDRM>();
+    auto overseers = file.GetTable<Plumvale2::OverseerService::OverseerDAO>();
+    SavedProgress p;
+    for (const auto& row : game.harness.Await(credits)) p.balances[row.CreditId] = row.CreditValue;
+    // Balances never written hold their starting values.
+    for (const auto& key : game.wallet->CreditKeys()) p.balances.try_emplace(key, game.wallet->GetCreditValue(key));
+    for (const auto& row : game.harness.Await(branches)) {
+      p.levels["branch " + row.Id] = BranchText(row.IsActive, row.UpgradeLevel, row.MilesToneLevel);
+      p.held[row.Id] = row.ProducedProfit;
+    }
+    for (const auto& row : game.harness.Await(fruits)) p.fruits[row.Id] = row.ProducedAmount;
+    for (const auto& row : game.harness.Await(stages)) p.levels["stage " + row.Id] = std::to_string(row.CurrentLevel);
+    for (const auto& row : game.harness.Await(collectors)) p.levels["collector"] = std::to_string(row.UpgradeLevel);
+    for (const auto& row : game.harness.Await(overseers))
+      p.levels["overseer " + row.Id] = OverseerText(row.Level, row.TokenCount);
+    return p;
+  }
+
+  static std::string BranchText(bool active, int level, int milestone) {
+    return std::string(active ? "active" : "idle") + " L" + std::to_string(level) + " M" + std::to_string(milestone);
+  }
+  static std::string OverseerText(int level, int tokens) {
+    return "L" + std::to_string(level) + " T" + std::to_string(tokens);
+  }
 };
 
 }  // namespace GameEconomy::testing
