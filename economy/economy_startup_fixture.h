@@ -3,6 +3,9 @@
 // The economy on the services start-up gives it, for the end-to-end test and the benchmark
 // (header only, so it stays out of the library).
 
+#include <sqlite3.h>
+
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,19 +13,21 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/i_audio_service.h"
 #include "economy/automatic_collector.h"
 #include "economy/branch.h"
 #include "economy/branch_drm.h"
+#include "economy/economy_test_world.h"
 #include "economy/fruit_producer_drm.h"
+#include "economy/game_economy_controller.h"
+#include "economy/game_state_on_closing.h"
+#include "economy/i_branch_view.h"
 #include "economy/money_collector_drm.h"
 #include "economy/mother_tree.h"
 #include "economy/stage_drm.h"
 #include "economy/tree_tier.h"
-#include "economy/economy_test_world.h"
-#include "economy/game_economy_controller.h"
-#include "economy/game_state_on_closing.h"
-#include "economy/i_branch_view.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/test_harness.h"
@@ -51,6 +56,62 @@
 #include "storage/sql_database.h"
 
 namespace GameEconomy::testing {
+
+// Every numeric value of every table of the saved game, numbers inside stored JSON texts
+// included, that is not a finite number at or above 0; "table.column" for each.
+inline std::vector<std::string> BadNumbersInFile(const std::string& path) {
+  std::vector<std::string> bad;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {"cannot open " + path};
+  std::vector<std::string> tables;
+  sqlite3_stmt* list = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &list, nullptr);
+  while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+  sqlite3_finalize(list);
+  if (tables.empty()) bad.push_back("no tables");
+
+  std::function<void(const nlohmann::json&, const std::string&)> checkJson = [&](const nlohmann::json& value,
+                                                                                const std::string& where) {
+    if (value.is_number() && !(std::isfinite(value.get<double>()) && value.get<double>() >= 0)) bad.push_back(where);
+    if (value.is_null()) bad.push_back(where + " (null: how a non-finite number is written)");
+    if (value.is_structured())
+      for (const auto& item : value.items()) checkJson(item.value(), where + "." + item.key());
+  };
+  for (const auto& table : tables) {
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows, nullptr);
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      for (int column = 0; column < sqlite3_column_count(rows); ++column) {
+        const std::string where = table + "." + sqlite3_column_name(rows, column);
+        switch (sqlite3_column_type(rows, column)) {
+          case SQLITE_FLOAT:
+          case SQLITE_INTEGER: {
+            const double value = sqlite3_column_double(rows, column);
+            if (!(std::isfinite(value) && value >= 0)) bad.push_back(where + " = " + std::to_string(value));
+            break;
+          }
+          case SQLITE_TEXT: {
+            const auto json = nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(rows, column)),
+                                                    nullptr, false);
+            if (!json.is_discarded() && json.is_structured()) checkJson(json, where);
+            break;
+          }
+          case SQLITE_NULL:
+            // A REAL column reads NaN back as NULL.
+            if (std::string(sqlite3_column_decltype(rows, column) ? sqlite3_column_decltype(rows, column) : "")
+                    .find("float") != std::string::npos)
+              bad.push_back(where + " is NULL");
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  return bad;
+}
 
 // Sounds are counted, not played.
 class SilentAudio final : public KxAudioService::IAudioService {
