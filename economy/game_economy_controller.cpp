@@ -384,8 +384,9 @@ void GameEconomyController::ApplicationOnFocusChanged(bool hasFocus) {
 
 void GameEconomyController::OnLoseFocusOrQuit() {
   if (!motherTree) return;
-  // The wallet's save carries the branches, their fruit and their clocks (WriteMoneyState).
-  credits->SaveCredits();
+  // The wallet's save carries the money's state too; written here as well, so the branches are
+  // saved even by a wallet that cannot save yet.
+  WriteWithWallet([this] { WriteMoneyState(); });
   if (economyAnalytics && economyStatistics) economyAnalytics->LogEndSessionEvents(*economyStatistics);
 }
 

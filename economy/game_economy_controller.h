@@ -148,7 +148,7 @@ class GameEconomyController final : public IGameEconomyController {
 
   // Focus loss only: OnLoseFocusOrQuit.
   void ApplicationOnFocusChanged(bool hasFocus);
-  // The wallet with the money's state (every active branch's row among it), then
+  // The money's state (every active branch's row among it) with the wallet, then
   // "collect_behaviour".
   void OnLoseFocusOrQuit();
 

@@ -63,14 +63,14 @@ class GameStateOnClosing final : public IGameStateOnClosing {
   // Stores the record as leaving now would, but keeps in memory the record read last: the running
   // session is still paid from that one (the save checkpoint; a kill counts as leaving then).
   void SaveCheckpoint();
-  // See the class comment; never earlier than the device clock.
-  engine::DateTime HighestTimeSeen() const;
 
  private:
   // Real seconds a clock set back must trail the carried highest time before it counts as set
   // back, so the device clock and the real-time source drifting apart never shorten a stay away.
   static constexpr double kSetBackSlackSeconds = 1;
 
+  // See the class comment; never earlier than the device clock.
+  engine::DateTime HighestTimeSeen() const;
   void LoadSaveSessionEndState();
   GameStateOnClosingDAO MakeRecord();
   void SaveSessionEndState();

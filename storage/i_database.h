@@ -143,8 +143,6 @@ class IDatabase {
   }
 
  private:
-  friend class OneRequestScope;
-
   // A request of its own, or a part of the open OneRequestScope's request.
   engine::Task<void> SubmitWrite(std::string_view errorTemplate, std::string_view className, WriteWork work);
 
