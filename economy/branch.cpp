@@ -57,12 +57,18 @@ void Branch::CalculateOfflineProduction() {
       const engine::DateTime resume = record->GetSessionResumeTime();
       const engine::DateTime quit = record->GetLastSessionStopTime();
       lastProduce = clock->StartTime();
-      // Every span is clamped at 0: a device clock set back must not take money back.
-      double span = std::max(0.0, (resume - lastProduce).TotalSeconds());
+      // Every span is clamped at 0: a device clock set back must not take money back. A session
+      // played with the clock set back stored its clock that much early; the time seen since is
+      // not time away.
+      const double setBack = record->GetClockSetBack().TotalSeconds();
+      double span = std::max(0.0, (resume - lastProduce).TotalSeconds() - setBack);
       if (record->WasPowerRainActiveWhenExiting()) {
-        const double away = std::max(0.0, (resume - quit).TotalSeconds());
-        const double rain =
-            record->PowerRainEndedOffline() ? (record->GetPowerRainEndTime() - quit).TotalSeconds() : away;
+        const double away = std::max(0.0, record->GetTimeOffline().TotalSeconds());
+        // The rain's clock may have been started before the device clock went back: its end is
+        // taken in the later timeline, which never pays rain that was not left.
+        const double rain = record->PowerRainEndedOffline()
+                                ? (record->GetPowerRainEndTime() - quit).TotalSeconds() - setBack
+                                : away;
         // Rain time counts multiplier times.
         span += std::max(0, record->GetPowerRainMultiplier() - 1) * std::clamp(rain, 0.0, away);
       }

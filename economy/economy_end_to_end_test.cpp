@@ -29,67 +29,12 @@ namespace GameEconomy {
 namespace {
 
 using Plumvale2::Tree::Branch;
+using plumtest::BadNumbersInFile;
 using plumtest::FakeBranchView;
 using Game = plumtest::EconomyStartupTestWorld;
 
 const engine::DateTime kFirstLaunch(2026, 3, 1, 9, 0, 0, engine::DateTimeKind::Utc);
 constexpr const char* kOverseer = "basket_bea";  // collects money and fruit on its tier
-
-// Every numeric value of every table of the saved game, numbers inside stored JSON texts
-// included, that is not a finite number at or above 0; "table.column" for each.
-std::vector<std::string> BadNumbersInFile(const std::string& path) {
-  std::vector<std::string> bad;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {"cannot open " + path};
-  std::vector<std::string> tables;
-  sqlite3_stmt* list = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &list, nullptr);
-  while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-  sqlite3_finalize(list);
-  if (tables.empty()) bad.push_back("no tables");
-
-  std::function<void(const nlohmann::json&, const std::string&)> checkJson = [&](const nlohmann::json& value,
-                                                                                const std::string& where) {
-    if (value.is_number() && !(std::isfinite(value.get<double>()) && value.get<double>() >= 0)) bad.push_back(where);
-    if (value.is_null()) bad.push_back(where + " (null: how a non-finite number is written)");
-    if (value.is_structured())
-      for (const auto& item : value.items()) checkJson(item.value(), where + "." + item.key());
-  };
-  for (const auto& table : tables) {
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows, nullptr);
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-      for (int column = 0; column < sqlite3_column_count(rows); ++column) {
-        const std::string where = table + "." + sqlite3_column_name(rows, column);
-        switch (sqlite3_column_type(rows, column)) {
-          case SQLITE_FLOAT:
-          case SQLITE_INTEGER: {
-            const double value = sqlite3_column_double(rows, column);
-            if (!(std::isfinite(value) && value >= 0)) bad.push_back(where + " = " + std::to_string(value));
-            break;
-          }
-          case SQLITE_TEXT: {
-            const auto json = nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(rows, column)),
-                                                    nullptr, false);
-            if (!json.is_discarded() && json.is_structured()) checkJson(json, where);
-            break;
-          }
-          case SQLITE_NULL:
-            // A REAL column reads NaN back as NULL.
-            if (std::string(sqlite3_column_decltype(rows, column) ? sqlite3_column_decltype(rows, column) : "")
-                    .find("float") != std::string::npos)
-              bad.push_back(where + " is NULL");
-            break;
-          default:
-            break;
-        }
-      }
-    }
-    sqlite3_finalize(rows);
-  }
-  sqlite3_close(db);
-  return bad;
-}
 
 // The player, standing on one run of the game.
 class Player {

@@ -18,7 +18,10 @@ class FakeGameStateOnClosing final : public Plumvale2::OffGameTimer::IGameStateO
     quit = quitTime;
     resume = resumeTime;
     rainMultiplier = 0;
+    setBack = engine::TimeSpan::Zero();
   }
+  // The last session was played with the device clock this far behind the highest time seen.
+  void SetClockSetBack(engine::TimeSpan span) { setBack = span; }
   void SetRain(int multiplier, engine::DateTime endTime) {
     rainMultiplier = multiplier;
     rainEnd = endTime;
@@ -28,7 +31,11 @@ class FakeGameStateOnClosing final : public Plumvale2::OffGameTimer::IGameStateO
   bool HasSessionEndState() const override { return quit.has_value(); }
   engine::DateTime GetLastSessionStopTime() const override { return Need(quit); }
   engine::DateTime GetSessionResumeTime() const override { return Need(resume); }
-  engine::TimeSpan GetTimeOffline() const override { return Need(resume) - Need(quit); }
+  engine::TimeSpan GetTimeOffline() const override { return Need(resume) - Need(quit) - setBack; }
+  engine::TimeSpan GetClockSetBack() const override {
+    Need(quit);
+    return setBack;
+  }
   bool WasPowerRainActiveWhenExiting() const override {
     Need(quit);
     return rainMultiplier > 0;
@@ -50,6 +57,7 @@ class FakeGameStateOnClosing final : public Plumvale2::OffGameTimer::IGameStateO
   }
   std::optional<engine::DateTime> quit, resume;
   engine::DateTime rainEnd;
+  engine::TimeSpan setBack;
   int rainMultiplier = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "economy/i_game_state_on_closing.h"
 #include "engine/number_text.h"
 #include "engine/utc_clock.h"
 #include "foundation/game_services.h"
@@ -122,8 +123,15 @@ void FruitsProducer::IncreaseProduction(int milestoneLevel) {
 void FruitsProducer::CalculateOfflineProduction() {
   const auto clock = timerSystem->GetRealWorldClock(clockId);
   if (!clock) return;
-  // A device clock set back gives a negative progress: nothing grew.
-  const double progress = clock->Progress();
+  // A device clock set back gives a negative progress: nothing grew. A last session played with
+  // the clock set back started this clock that much early.
+  const auto record = ServiceLocator::GameServices::GetService<OffGameTimer::IGameStateOnClosing>();
+  const double setBack =
+      record && record->HasSessionEndState() ? record->GetClockSetBack().TotalSeconds() : 0.0;
+  const double elapsed = clock->ElapsedTime().TotalSeconds() - setBack;
+  const double cycle = clock->CycleTime().TotalSeconds();
+  // As ClockInfo::Progress counts a cycle without length: once from its start on.
+  const double progress = cycle > 0 ? elapsed / cycle : (elapsed < 0 ? 0.0 : 1.0);
   const std::int64_t cycles =
       progress >= 1 ? static_cast<std::int64_t>(std::min(std::floor(progress), double{INT_MAX})) : 0;
   const int before = producedAmount;

@@ -54,8 +54,9 @@ class FruitsProducer final : public IProduceable {
   const std::vector<std::shared_ptr<BranchProduct>>& ProductsSlots() const override { return productsSlots; }
 
   // Counts the whole cycles since the clock started (none without a clock, none when the device
-  // clock went back), lets the overseer take its share, caps the rest at the capacity and stops
-  // the clock.
+  // clock went back; less the clock's lag when the last session was played with the clock set
+  // back, as IGameStateOnClosing in the service locator tells), lets the overseer take its share,
+  // caps the rest at the capacity and stops the clock.
   void CalculateOfflineProduction() override;
   // Sets the capacity, rebuilds the fruit objects from the count, and starts the cycle from
   // zero (clock and timer entry).

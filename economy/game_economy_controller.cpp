@@ -45,6 +45,7 @@
 #include "quests/quest_goal.h"
 #include "storage/i_credits.h"
 #include "storage/i_database.h"
+#include "storage/one_request_scope.h"
 
 // The game namespaces this file names most, by their short names (docs/architecture.md).
 namespace Tree = Plumvale2::Tree;
@@ -117,6 +118,7 @@ engine::Task<void> GameEconomyController::Init() {
   branchClockWriter = std::make_unique<Tree::BranchClockWriter>(
       application.Get(), Tree::BranchClockWriter::InOneSave(std::move(timerSystem)));
 
+  loading = true;
   co_await LoadTree();
 
   powerRain->CheckClocksState();
@@ -125,6 +127,7 @@ engine::Task<void> GameEconomyController::Init() {
   moneyCollector->SetTreeTier(motherTree->CurrentTier);
 
   automaticCollector->CollectOfflineMoney();
+  loading = false;
 
   const int activeTiers = static_cast<int>(GetActiveTiers().size());
   economyStatistics->Reset(activeTiers);
@@ -134,6 +137,7 @@ engine::Task<void> GameEconomyController::Init() {
   }
 
   subscriptions.push_back(credits->CreditChangedEvent().Add(this, &GameEconomyController::ListenToCurrencyChange));
+  subscriptions.push_back(credits->CreditsSavingEvent().Add(this, &GameEconomyController::WriteMoneyState));
 
   onUpgradeTier.Add(this, &GameEconomyController::SendTierUpgradeAnalytics);
   onUpgradeTier.Add([this] {
@@ -269,7 +273,7 @@ std::shared_ptr<Branch> GameEconomyController::CreateBranch(const Tree::MotherBr
 
   branch->OnProcessBranchAction().Add(this, &GameEconomyController::ProcessBranchAction);
   branch->OnProcessBranchAction().Add(this, &GameEconomyController::RegisterCollect);
-  branch->OnUpgradeBranch.Add(this, &GameEconomyController::PersistBranchProgression);
+  branch->OnUpgradeBranch.Add(this, &GameEconomyController::OnBranchUpgraded);
   onChangeCashValue.Add([weak = std::weak_ptr<Branch>(branch)](double money) {
     if (const auto target = weak.lock()) target->ListenToUpgrades(money);
   });
@@ -296,6 +300,8 @@ std::shared_ptr<Tree::IProduceable> GameEconomyController::GetFruitsProducer(
   // Before the branch counts the offline fruit, so the new count is saved.
   producer->OnProductionUpdate().Add(this, &GameEconomyController::PersistFruitsProduction);
   producer->OnCollectProduct().Add(this, &GameEconomyController::AddFruitToWallet);
+  // Raised before the producer's count changes, so the next row of the producer goes with the wallet.
+  producer->OnCollectProduct().Add([this, id](const std::string&, int) { fruitCollected.insert(id); });
   return producer;
 }
 
@@ -327,14 +333,47 @@ void GameEconomyController::PersistAllTreeData() {
   for (const auto& branch : GetActiveBranches()) PersistBranchProgression(*branch);
 }
 
-void GameEconomyController::PersistFruitsProduction(Tree::IProduceable& producer) {
+void GameEconomyController::PersistFruitsProduction(Plumvale2::Tree::IProduceable& producer) {
+  // The offline count of a start is written with the rest of the offline pay, by the first save.
+  if (loading) return;
+  // A fruit grown or a slot opened: the wallet has nothing to do with it.
+  if (fruitCollected.erase(producer.ProducerId()) == 0) {
+    PersistFruitRow(producer);
+    return;
+  }
+  // A fruit dropped into the wallet: a count stored without the balances would lose it.
+  WriteWithWallet([&] { PersistFruitRow(producer); });
+}
+
+void GameEconomyController::PersistFruitRow(Plumvale2::Tree::IProduceable& producer) {
   // The whole row comes from the producer, so nothing needs reading first.
   engine::Spawn(database->InsertData(FruitProducerDRM{producer.ProducerId(), producer.ProductionCapacity(),
                                                       producer.ProducedAmount()}),
                 "GameEconomyController: saving a fruit producer");
 }
 
+void GameEconomyController::WriteWithWallet(const std::function<void()>& writes) {
+  KorvixGames::Database::OneRequestScope together;
+  writes();
+  credits->SaveCredits();
+}
+
+void GameEconomyController::WriteMoneyState() {
+  if (loading || !motherTree) return;
+  KorvixGames::Database::OneRequestScope together;
+  for (const auto& branch : GetActiveBranches()) {
+    PersistBranchProgression(*branch);
+    PersistFruitRow(branch->GetFruitsProducer());
+  }
+  if (branchClockWriter) branchClockWriter->WriteClocks();
+}
+
 // ---- Focus, quit, disposing ----
+
+void GameEconomyController::OnBranchUpgraded(Branch& branch) {
+  // The caller paid for the levels before granting them.
+  WriteWithWallet([&] { PersistBranchProgression(branch); });
+}
 
 void GameEconomyController::ApplicationOnFocusChanged(bool hasFocus) {
   if (!hasFocus) OnLoseFocusOrQuit();
@@ -342,7 +381,9 @@ void GameEconomyController::ApplicationOnFocusChanged(bool hasFocus) {
 
 void GameEconomyController::OnLoseFocusOrQuit() {
   if (!motherTree) return;
-  for (const auto& branch : GetActiveBranches()) PersistBranchProgression(*branch);
+  // The wallet's save carries the money's state too; written here as well, so the branches are
+  // saved even by a wallet that cannot save yet.
+  WriteWithWallet([this] { WriteMoneyState(); });
   if (economyAnalytics && economyStatistics) economyAnalytics->LogEndSessionEvents(*economyStatistics);
 }
 
@@ -488,7 +529,8 @@ void GameEconomyController::UpgradeTree() {
     onUpgradeTree.Invoke();
     PlaySound(SoundNames::SFX_GROW_BRANCH);
   }
-  PersistAllTreeData();
+  // The caller paid for the growth before asking for it.
+  WriteWithWallet([this] { PersistAllTreeData(); });
 }
 
 void GameEconomyController::SendTierUpgradeAnalytics() {
@@ -577,11 +619,15 @@ int GameEconomyController::GetTotalTimePassedOffline() const {
 
 void GameEconomyController::ProcessOfflineReward() {
   for (const auto& branch : GetActiveBranches()) branch->DuplicateOfflineProfit();
+  // The money went onto the branches; the wallet's save carries them.
+  credits->SaveCredits();
 }
 
 void GameEconomyController::DoubleManagerOfflineGains() {
+  KorvixGames::Database::OneRequestScope together;
   for (const auto& [fruitId, count] : automaticCollector->OfflineCollectedFruits()) AddFruitToWallet(fruitId, count);
   ProcessCredits(automaticCollector->OfflineCollectedMoney(), CreditPlacements::TreeCreditPlacement);
+  credits->SaveCredits();
 }
 
 double GameEconomyController::GetBirdSoftCurrencyReward(int currencyMultiplier, int adMultiplier) {
@@ -593,10 +639,12 @@ double GameEconomyController::GetBirdSoftCurrencyReward(int currencyMultiplier, 
 
 void GameEconomyController::ProcessBirdSoftCurrencyReward(int currencyMultiplier, int adMultiplier) {
   ProcessCredits(GetBirdSoftCurrencyReward(currencyMultiplier, adMultiplier), BirdSoftCurrencyPlacement);
+  credits->SaveCredits();
 }
 
 void GameEconomyController::ProcessBirdHardCurrencyReward(double amount) {
   credits->AddCredits(HCCredit, amount, BirdHardCurrencyPlacement);
+  credits->SaveCredits();
 }
 
 void GameEconomyController::SendUpgradesAnalytics() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct TierDRM;
 // power rain, and writes its rows whenever the tree grows, a branch is upgraded, fruit changes,
 // and the application loses focus or quits. Writes are queued without waiting; the model in
 // memory is the truth while the game runs. Main thread only.
+//
+// Kills: a change that is paid for or paid out (a level, a growth, fruit, a reward) is written in
+// one request with the wallet's balances, so a kill keeps both or neither. Every save of the
+// wallet, the delayed one after swipes included, carries the money's state the next start pays
+// offline time from (WriteMoneyState), so money taken from a branch is never stored twice. While
+// Init builds the tree and counts the offline pay nothing of it is written: the first save after
+// Init writes all of it at once.
 //
 // Needs in the service locator: IDatabase, ICredits, IAnalytics, IEventManager, ITimerSystem
 // (initialised) and IAutomaticCollector; IAudioService, IQuestManager, IOverseerService and
@@ -128,14 +136,26 @@ class GameEconomyController final : public IGameEconomyController {
   void PersistBranchProgression(Plumvale2::Tree::Branch& branch);
   // The tree row, every active tier with all its stages, every active branch.
   void PersistAllTreeData();
+  // The producer's row (its handler of OnProductionUpdate), with the wallet after a fruit went
+  // there; nothing during Init.
   void PersistFruitsProduction(Plumvale2::Tree::IProduceable& producer);
+  void PersistFruitRow(Plumvale2::Tree::IProduceable& producer);
+
+  // What the next start pays offline time from: every active branch's row and its fruit row,
+  // and the branches' clocks. Raised with every save of the wallet; nothing before Init is done.
+  void WriteMoneyState();
+  // `writes`, then the wallet's balances (with the money's state), in one request.
+  void WriteWithWallet(const std::function<void()>& writes);
 
   // Focus loss only: OnLoseFocusOrQuit.
   void ApplicationOnFocusChanged(bool hasFocus);
-  // Every active branch's row, then "collect_behaviour".
+  // The money's state (every active branch's row among it) with the wallet, then
+  // "collect_behaviour".
   void OnLoseFocusOrQuit();
 
   // Handlers of the branches, tree tops, fruit producers, wallet and power rain.
+  // A level bought: the branch's row with the wallet.
+  void OnBranchUpgraded(Plumvale2::Tree::Branch& branch);
   // A touch: the touch collector's capacity taken from the branch into "SC".
   void ProcessBranchAction(Plumvale2::Tree::Branch& branch);
   // The branch's tier counts as collected on by touch.
@@ -202,6 +222,10 @@ class GameEconomyController final : public IGameEconomyController {
 
   // The handlers Init added to the rain, the wallet and the application.
   std::vector<engine::Subscription> subscriptions;
+  // From the first read of the rows to the end of Init: the offline pay is being counted.
+  bool loading = false;
+  // Producers whose fruit reached the wallet since their row was last written.
+  std::set<std::string, std::less<>> fruitCollected;
 };
 
 }  // namespace GameEconomy

@@ -691,8 +691,9 @@ TEST(GameEconomyControllerOfflineTest, TimeAwayIsWholeSecondsHalvesToEvenNeverNe
 TEST(GameEconomyControllerOfflineTest, OfflineProfitStaysOnTheBranchesAndTheVideoDoublesIt) {
   ControllerTestWorld world;
   world.Launch();
-  // A whole second on the wall clock, so the stored clocks lose nothing.
-  engine::UtcClock::SetFake(kStart.AddSeconds(100));
+  // A whole second on the wall clock, so the stored clocks lose nothing; ahead of the clock,
+  // however long loading took, since a clock set back would count as such.
+  engine::UtcClock::SetFake(kStart.AddSeconds(std::ceil((engine::UtcClock::Now() - kStart).TotalSeconds()) + 100));
   const auto b1 = world.BranchNamed("B1");
   b1->UpgradeItem(1);
   world.BindView(b1);

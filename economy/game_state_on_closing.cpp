@@ -3,7 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include <algorithm>
+
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/utc_clock.h"
 
 namespace KorvixGames {
@@ -28,7 +31,9 @@ GameStateOnClosing::GameStateOnClosing(std::shared_ptr<KorvixGames::IPersistentD
                                        GameInitializedQuery isGameInitialized, PowerRainStateLookup powerRainState)
     : kxPersistentData(std::move(persistentData)),
       isGameInitialized(std::move(isGameInitialized)),
-      powerRainState(std::move(powerRainState)) {
+      powerRainState(std::move(powerRainState)),
+      seenTime(engine::UtcClock::Now()),
+      seenRealtime(engine::Time::RealtimeSinceStartup()) {
   if (!kxPersistentData) throw std::invalid_argument("GameStateOnClosing: the persistent data can not be null");
   LoadSaveSessionEndState();
   if (application != nullptr) {
@@ -45,7 +50,32 @@ engine::DateTime GameStateOnClosing::GetSessionResumeTime() const { return Recor
 
 engine::TimeSpan GameStateOnClosing::GetTimeOffline() const {
   const GameStateOnClosingDAO& record = Record();
-  return record.ResumeTime - record.QuitTime;
+  return record.ResumeTime - std::max(record.QuitTime, record.HighestTimeSeen);
+}
+
+engine::TimeSpan GameStateOnClosing::GetClockSetBack() const {
+  const GameStateOnClosingDAO& record = Record();
+  return std::max(record.HighestTimeSeen - record.QuitTime, engine::TimeSpan::Zero());
+}
+
+engine::DateTime GameStateOnClosing::CarriedTime(double laggingBy) const {
+  // A real-time source that starts again (a new runtime) carries nothing.
+  const double carried = engine::Time::RealtimeSinceStartup() - seenRealtime - laggingBy;
+  if (!(carried > 0)) return seenTime;
+  const double room = (engine::DateTime::MaxValue() - seenTime).TotalSeconds();
+  return carried >= room ? engine::DateTime::MaxValue() : seenTime.AddSeconds(carried);
+}
+
+engine::DateTime GameStateOnClosing::HighestTimeSeen() const {
+  return std::max(CarriedTime(kSetBackSlackSeconds), engine::UtcClock::Now());
+}
+
+void GameStateOnClosing::NoteTimeSeen(engine::DateTime time) {
+  // The base moves only to a time later than the one carried, so the carry is never cut short.
+  const engine::DateTime lead = std::max(time, engine::UtcClock::Now());
+  if (lead <= CarriedTime(0)) return;
+  seenTime = lead;
+  seenRealtime = engine::Time::RealtimeSinceStartup();
 }
 
 bool GameStateOnClosing::WasPowerRainActiveWhenExiting() const { return Record().PowerRainActiveWhenQuitting; }
@@ -82,12 +112,16 @@ void GameStateOnClosing::LoadSaveSessionEndState() {
     return;
   }
   stored->ResumeTime = engine::UtcClock::Now();
+  NoteTimeSeen(stored->QuitTime);
+  NoteTimeSeen(stored->HighestTimeSeen);
   gameStateOnClosingDAO = std::move(stored);
 }
 
-void GameStateOnClosing::SaveSessionEndState() {
+GameStateOnClosingDAO GameStateOnClosing::MakeRecord() {
   GameStateOnClosingDAO record;
   record.QuitTime = engine::UtcClock::Now();
+  record.HighestTimeSeen = HighestTimeSeen();
+  NoteTimeSeen(record.HighestTimeSeen);
   // No controller yet (a quit during start-up): the record is saved without rain.
   const IPowerRainStateSource* rain = powerRainState ? powerRainState() : nullptr;
   record.PowerRainActiveWhenQuitting = rain != nullptr && rain->IsRaining();
@@ -95,8 +129,17 @@ void GameStateOnClosing::SaveSessionEndState() {
     record.PowerRainEndTime = rain->GetPowerRainEndTime();
     record.PowerRainMultiplier = rain->GetBonusMultiplier();
   }
+  return record;
+}
+
+void GameStateOnClosing::SaveSessionEndState() {
+  const GameStateOnClosingDAO record = MakeRecord();
   gameStateOnClosingDAO = record;
   kxPersistentData->SetValue(GAME_STATE_ON_CLOSING_PERSISTENCE_KEY, record);
+}
+
+void GameStateOnClosing::SaveCheckpoint() {
+  kxPersistentData->SetValue(GAME_STATE_ON_CLOSING_PERSISTENCE_KEY, MakeRecord());
 }
 
 const GameStateOnClosingDAO& GameStateOnClosing::Record() const {

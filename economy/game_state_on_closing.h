@@ -15,8 +15,14 @@ namespace Plumvale2::OffGameTimer {
 
 // Remembers when the player last left the game, and the power rain running then, so the economy
 // can pay for the time the game was closed. The record is saved under "GameStateOnClosing" on
-// every quit and focus loss, and read back (stamped with the resume time) at construction and on
-// every focus gain. Main thread only.
+// every quit, focus loss and save checkpoint, and read back (stamped with the resume time) at
+// construction and on every focus gain. Main thread only.
+//
+// It also keeps the highest time the game has seen: the latest of the device clock, the stored
+// record's times, and the highest time of the last read carried on by the real time that has run
+// since (so a session played with the clock set back does not count as time away once the clock
+// is put right). Time away is measured from the later of it and the quit time. A clock set
+// forward cannot be told from time passing, and pays.
 class GameStateOnClosing final : public IGameStateOnClosing {
  public:
   static constexpr const char* GAME_STATE_ON_CLOSING_PERSISTENCE_KEY = "GameStateOnClosing";
@@ -40,6 +46,7 @@ class GameStateOnClosing final : public IGameStateOnClosing {
   engine::DateTime GetLastSessionStopTime() const override;
   engine::DateTime GetSessionResumeTime() const override;
   engine::TimeSpan GetTimeOffline() const override;
+  engine::TimeSpan GetClockSetBack() const override;
   bool WasPowerRainActiveWhenExiting() const override;
   bool PowerRainEndedOffline() const override;
   engine::DateTime GetPowerRainEndTime() const override;
@@ -51,9 +58,24 @@ class GameStateOnClosing final : public IGameStateOnClosing {
   // Focus gained reads, focus lost saves; both only once the game is initialised.
   void ApplicationOnFocusChanged(bool hasFocus);
 
+  // Stores the record as leaving now would, but keeps in memory the record read last: the running
+  // session is still paid from that one (the save checkpoint; a kill counts as leaving then).
+  void SaveCheckpoint();
+
  private:
+  // Real seconds a clock set back must trail the carried highest time before it counts as set
+  // back, so the device clock and the real-time source drifting apart never shorten a stay away.
+  static constexpr double kSetBackSlackSeconds = 1;
+
+  // See the class comment; never earlier than the device clock.
+  engine::DateTime HighestTimeSeen() const;
   void LoadSaveSessionEndState();
+  GameStateOnClosingDAO MakeRecord();
   void SaveSessionEndState();
+  // Takes `time` into the highest time seen.
+  void NoteTimeSeen(engine::DateTime time);
+  // seenTime carried on by the real time since, less `laggingBy` seconds; never before seenTime.
+  engine::DateTime CarriedTime(double laggingBy) const;
   const GameStateOnClosingDAO& Record() const;
 
   std::shared_ptr<KorvixGames::IPersistentData> kxPersistentData;
@@ -63,6 +85,10 @@ class GameStateOnClosing final : public IGameStateOnClosing {
 
   engine::Subscription quitting;
   engine::Subscription focusChanged;
+
+  // The highest time seen as of the real time seenRealtime (engine::Time::RealtimeSinceStartup).
+  engine::DateTime seenTime;
+  double seenRealtime = 0;
 };
 
 }  // namespace Plumvale2::OffGameTimer

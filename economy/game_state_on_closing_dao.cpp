@@ -8,6 +8,7 @@ namespace Plumvale2::OffGameTimer {
 void to_json(nlohmann::json& json, const GameStateOnClosingDAO& record) {
   json = nlohmann::json::object();
   json["QuitTime"] = record.QuitTime;
+  json["HighestTimeSeen"] = record.HighestTimeSeen;
   json["PowerRainActiveWhenQuitting"] = record.PowerRainActiveWhenQuitting;
   json["PowerRainEndTime"] = record.PowerRainEndTime;
   json["PowerRainMultiplier"] = record.PowerRainMultiplier;
@@ -19,6 +20,7 @@ void from_json(const nlohmann::json& json, GameStateOnClosingDAO& record) {
   if (!json.contains("QuitTime")) throw std::invalid_argument("the member QuitTime is missing");
   GameStateOnClosingDAO read;
   json.at("QuitTime").get_to(read.QuitTime);
+  if (const auto it = json.find("HighestTimeSeen"); it != json.end()) it->get_to(read.HighestTimeSeen);
   if (const auto it = json.find("PowerRainActiveWhenQuitting"); it != json.end()) {
     if (!it->is_boolean()) throw std::invalid_argument("PowerRainActiveWhenQuitting is not a boolean");
     read.PowerRainActiveWhenQuitting = it->get<bool>();

@@ -8,10 +8,10 @@
 namespace Plumvale2::OffGameTimer {
 
 // How the last session ended, as kept in the key-value store under "GameStateOnClosing":
-// {"PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z",
-//  "PowerRainMultiplier":4,"QuitTime":"2026-01-01T12:00:00Z"}
+// {"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":true,
+//  "PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":4,"QuitTime":"2026-01-01T12:00:00Z"}
 struct GameStateOnClosingDAO {
-  // When the application quit or lost focus (UTC).
+  // When the application quit or lost focus, or the last checkpoint (UTC, as the device said).
   engine::DateTime QuitTime;
   // When the record was read back (UTC); not stored, set on every read.
   engine::DateTime ResumeTime;
@@ -21,6 +21,10 @@ struct GameStateOnClosingDAO {
   engine::DateTime PowerRainEndTime;
   // The rain's bonus multiplier; 0 when none was running.
   int PowerRainMultiplier = 0;
+  // The latest time the game knew had passed when the record was stored: never earlier than
+  // QuitTime, later when the device clock had been set back. The default date-time in records
+  // stored before it existed.
+  engine::DateTime HighestTimeSeen;
 };
 
 void to_json(nlohmann::json& json, const GameStateOnClosingDAO& record);

@@ -82,7 +82,9 @@ class GameStateOnClosingTest : public testing::Test {
   std::string Stored() const { return store->GetSerialization(kKey).value_or("<none>"); }
 
   plumtest::TestEnvironment env;
-  engine::TestHarness harness;
+  // Started before the times the tests set, so setting them moves the clock forward: a clock set
+  // back is a case of its own.
+  engine::TestHarness harness{engine::TestHarness::Options{.start = At(11, 0, 0)}};
   std::shared_ptr<KorvixGames::Database::DatabaseProvider> provider;
   std::shared_ptr<KorvixGames::PersistentData> store;
   FakeRain rain;
@@ -109,13 +111,13 @@ TEST_F(GameStateOnClosingTest, LeavingTheGameStoresTheRecordWithoutTheResumeTime
   };
   const std::vector<Case> cases = {
       {"focus loss, no rain", false, false, 8,
-       R"({"PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
       {"focus loss, rain", false, true, 4,
-       R"({"PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":4,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":4,"QuitTime":"2026-01-01T12:00:00Z"})"},
       {"quit, rain", true, true, 16,
-       R"({"PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":16,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":true,"PowerRainEndTime":"2026-01-01T12:00:30Z","PowerRainMultiplier":16,"QuitTime":"2026-01-01T12:00:00Z"})"},
       {"quit, no rain", true, false, 2,
-       R"({"PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
+       R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,21 +156,25 @@ TEST_F(GameStateOnClosingTest, RelaunchReadsTheRecordWithTheStartAsResumeTime) {
       {"rain still running", true, At(12, 10, 0), false, 4},
       {"no rain", false, engine::DateTime(), false, 0},
   };
+  // A day per case, so each one moves the clock forward.
+  int day = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto on = [&](engine::DateTime time) { return time == engine::DateTime() ? time : time.AddDays(day); };
+    ++day;
     Create();
     rain.raining = c.raining;
-    rain.endTime = c.rainEnd;
+    rain.endTime = on(c.rainEnd);
     rain.multiplier = 4;
-    QuitAndRelaunch(At(12, 0, 0), At(12, 5, 0));
+    QuitAndRelaunch(on(At(12, 0, 0)), on(At(12, 5, 0)));
 
     ASSERT_TRUE(state->HasSessionEndState());
-    EXPECT_EQ(state->GetLastSessionStopTime(), At(12, 0, 0));
-    EXPECT_EQ(state->GetSessionResumeTime(), At(12, 5, 0));
+    EXPECT_EQ(state->GetLastSessionStopTime(), on(At(12, 0, 0)));
+    EXPECT_EQ(state->GetSessionResumeTime(), on(At(12, 5, 0)));
     EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 300);
     EXPECT_EQ(state->WasPowerRainActiveWhenExiting(), c.raining);
     EXPECT_EQ(state->PowerRainEndedOffline(), c.endedOffline);
-    EXPECT_EQ(state->GetPowerRainEndTime(), c.rainEnd);
+    EXPECT_EQ(state->GetPowerRainEndTime(), on(c.rainEnd));
     EXPECT_EQ(state->GetPowerRainMultiplier(), c.multiplier);
     EXPECT_EQ(state->GetLastSessionStopTime().Kind(), engine::DateTimeKind::Utc);
   }
@@ -198,7 +204,7 @@ TEST_F(GameStateOnClosingTest, FocusChangesDuringStartUpAreIgnoredButQuitSaves) 
   EXPECT_FALSE(store->HasValue(kKey));
   EXPECT_FALSE(state->HasSessionEndState());
 
-  store->SetValue(kKey, GameStateOnClosingDAO{At(10, 0, 0), {}, false, {}, 0});
+  store->SetValue(kKey, GameStateOnClosingDAO{At(10, 0, 0), {}, false, {}, 0, {}});
   harness.GetRuntime().SetFocus(true);
   EXPECT_FALSE(state->HasSessionEndState());  // not read while start-up runs
 
@@ -220,7 +226,7 @@ TEST_F(GameStateOnClosingTest, WithoutAPowerRainControllerTheRecordHasNoRain) {
     harness.Restart();
     EXPECT_EQ(
         Stored(),
-        R"({"PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})");
+        R"({"HighestTimeSeen":"2026-01-01T12:00:00Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:00Z"})");
     EXPECT_FALSE(state->WasPowerRainActiveWhenExiting());
     state.reset();
   }
@@ -261,6 +267,83 @@ TEST_F(GameStateOnClosingTest, UnreadableRecordCountsAsNoneAndIsLogged) {
   EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 3600);  // a stored resume time is not read
   EXPECT_FALSE(state->WasPowerRainActiveWhenExiting());
   EXPECT_EQ(state->GetPowerRainMultiplier(), 0);
+}
+
+TEST_F(GameStateOnClosingTest, ACheckpointStoresTheRecordButKeepsTheOneReadForThisSession) {
+  store->SetValue(kKey, GameStateOnClosingDAO{At(11, 0, 0), {}, false, {}, 0, {}});
+  engine::UtcClock::SetFake(At(12, 0, 0));
+  Create();
+  engine::UtcClock::SetFake(At(12, 0, 30));
+  state->SaveCheckpoint();
+  EXPECT_EQ(Stored(),
+            R"({"HighestTimeSeen":"2026-01-01T12:00:30Z","PowerRainActiveWhenQuitting":false,"PowerRainEndTime":"0001-01-01T00:00:00","PowerRainMultiplier":0,"QuitTime":"2026-01-01T12:00:30Z"})");
+  // This session is still paid from the record read at its start.
+  EXPECT_EQ(state->GetLastSessionStopTime(), At(11, 0, 0));
+  EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 3600);
+
+  // A kill now: the next start counts from the checkpoint.
+  QuitAndRelaunch(At(12, 0, 30), At(12, 1, 0));
+  EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 30);
+}
+
+// The device clock moved while the game runs or is closed; the frames advance the real-time
+// source whatever the device clock says.
+TEST_F(GameStateOnClosingTest, TimeAwayCountsFromTheLaterOfTheQuitTimeAndTheHighestTimeSeen) {
+  const engine::TimeSpan threeDays = engine::TimeSpan::FromDays(3);
+  const engine::TimeSpan tenYears = engine::TimeSpan::FromDays(3652.5);
+  struct Case {
+    std::string name;
+    engine::TimeSpan shiftWhilePlaying;  // the device clock moved right after the start
+    engine::TimeSpan shiftAtReturn;      // where the device clock stands at the return, from the real time
+    double away;                         // counted at the return
+    double setBack;
+  };
+  // Each case: a record of a quit at 12:00, a start at 12:00, a minute of play, a quit, and a
+  // return 30 s of real time later.
+  const std::vector<Case> cases = {
+      {"clock right", {}, {}, 30, 0},
+      // The minute played with the clock back is not time away; the slack of a second is.
+      {"back 3 days while playing, put right while away", -threeDays, {}, 31, threeDays.TotalSeconds() - 1},
+      {"back 3 days while away", {}, -threeDays, 30 - threeDays.TotalSeconds(), 0},
+      {"forward 10 years while away (it pays: it cannot be told from time)", {}, tenYears,
+       30 + tenYears.TotalSeconds(), 0},
+  };
+  int day = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::DateTime start = At(12, 0, 0).AddDays(day += 1);
+    store->SetValue(kKey, GameStateOnClosingDAO{start, {}, false, {}, 0, start});
+    engine::UtcClock::SetFake(start);
+    Create();
+    engine::UtcClock::SetFake(start + c.shiftWhilePlaying);
+    harness.StepSeconds(60);
+    const engine::DateTime quit = engine::UtcClock::Now();
+    QuitAndRelaunch(quit, quit - c.shiftWhilePlaying + c.shiftAtReturn + engine::TimeSpan::FromSeconds(30));
+    EXPECT_NEAR(state->GetTimeOffline().TotalSeconds(), c.away, 0.01);
+    EXPECT_NEAR(state->GetClockSetBack().TotalSeconds(), c.setBack, 0.01);
+    state.reset();
+    // Back to the real time for the next case.
+    store->SetValue(kKey, GameStateOnClosingDAO{});
+  }
+}
+
+TEST_F(GameStateOnClosingTest, AfterAClockSetForwardAndPutRightNothingIsPaidUntilTheTimeIsReached) {
+  const engine::DateTime future = At(12, 0, 0).AddDays(3652.5);
+  Create();
+  QuitAndRelaunch(future, future.AddSeconds(60));
+  EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 60);
+  // The clock put right: the years already paid are not paid again, and nothing is taken.
+  QuitAndRelaunch(At(12, 5, 0), At(12, 6, 0));
+  EXPECT_LT(state->GetTimeOffline().TotalSeconds(), 0);
+  QuitAndRelaunch(future.AddSeconds(120), future.AddSeconds(180));
+  EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 60);
+
+  // A record stored before the highest time was kept counts from its quit time.
+  store->SetSerialization(kKey, R"({"QuitTime":"2026-01-01T11:00:00Z"})");
+  engine::UtcClock::SetFake(At(12, 0, 0));
+  Create();
+  EXPECT_EQ(state->GetTimeOffline().TotalSeconds(), 3600);
+  EXPECT_EQ(state->GetClockSetBack().TotalSeconds(), 0);
 }
 
 }  // namespace

@@ -18,8 +18,14 @@ class IGameStateOnClosing {
   virtual engine::DateTime GetLastSessionStopTime() const = 0;
   // ResumeTime: when the record was last read back; the default date-time right after a save.
   virtual engine::DateTime GetSessionResumeTime() const = 0;
-  // ResumeTime - QuitTime, not clamped: negative when the device clock was set back.
+  // ResumeTime - the later of QuitTime and the highest time seen then, not clamped: negative when
+  // the device clock was set back. A clock set back and put right again pays only the time
+  // really away.
   virtual engine::TimeSpan GetTimeOffline() const = 0;
+  // How far the device clock stood behind the highest time seen when the session was left (zero
+  // when it did not): the times that session stored, in the record and in its clocks, are early
+  // by this much.
+  virtual engine::TimeSpan GetClockSetBack() const = 0;
   virtual bool WasPowerRainActiveWhenExiting() const = 0;
   // The rain running at QuitTime ended before ResumeTime.
   virtual bool PowerRainEndedOffline() const = 0;

@@ -18,6 +18,7 @@
 #include "quests/quest_context.h"
 #include "quests/quest_goal.h"
 #include "storage/i_credits.h"
+#include "storage/one_request_scope.h"
 #include "storage/i_database.h"
 
 namespace GameEconomy {
@@ -72,7 +73,10 @@ void MoneyCollector::PersistRow() const {
                        " is not saved.");
     return;
   }
+  // The caller paid for the levels first: the row and the balances go in one request.
+  KorvixGames::Database::OneRequestScope together;
   engine::Spawn(database->InsertData(MoneyCollectorDRM{id, upgradeLevel, milestoneLevel}), "MoneyCollector row " + id);
+  if (credits) credits->SaveCredits();
 }
 
 double MoneyCollector::GetCapacityByLevel(int level) const {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/game_services.h"
+#include "storage/one_request_scope.h"
 
 namespace Plumvale2::OverseerService {
 
@@ -43,11 +44,17 @@ bool OverseerLevelUpService::LevelUp(const std::string& overseerId) {
   // A copy: the row pointer is only valid for the level being left.
   const OverseerInfo::LevelData row = *overseer->CurrentLevelData();
 
-  for (const auto& cost : row.FruitCosts) credits->AddCredits(cost.FruitId, -cost.Quantity, kFruitPlacement);
-  auto& dao = overseer->GetDAO();
-  dao.TokenCount -= row.TokenCost;
-  dao.Level += 1;
-  dao.Persist();
+  {
+    // The fruit paid and the level bought reach the database in one request: a kill keeps both or
+    // neither.
+    KorvixGames::Database::OneRequestScope together;
+    for (const auto& cost : row.FruitCosts) credits->AddCredits(cost.FruitId, -cost.Quantity, kFruitPlacement);
+    auto& dao = overseer->GetDAO();
+    dao.TokenCount -= row.TokenCost;
+    dao.Level += 1;
+    dao.Persist();
+    credits->SaveCredits();
+  }
 
   overseer->NotifyValuesUpdated();
   onOverseerLeveledUp.Invoke(overseerId);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "storage/one_request_scope.h"
 
 namespace Quests {
 
@@ -71,12 +72,16 @@ void QuestManager::ActivateQuestResult(const QuestResultList& results) {
 }
 
 void QuestManager::ProcessRankResults(std::function<void()> callback) {
-  // The results run first, so they see the rank being claimed.
-  const QuestResultList rankResults = questsRank->Results;
-  questResultManager->ProcessRankResults(rankResults);
-  if (persistenceManager && persistenceManager->UpdateAndPersistRank()) {
-    quests = persistenceManager->LoadQuests();
-    questsRank = persistenceManager->QuestsRank();
+  {
+    // The rank claimed and what its results pay and write go in one request.
+    KorvixGames::Database::OneRequestScope together;
+    // The results run first, so they see the rank being claimed.
+    const QuestResultList rankResults = questsRank->Results;
+    questResultManager->ProcessRankResults(rankResults);
+    if (persistenceManager && persistenceManager->UpdateAndPersistRank()) {
+      quests = persistenceManager->LoadQuests();
+      questsRank = persistenceManager->QuestsRank();
+    }
   }
   if (callback) callback();
 }

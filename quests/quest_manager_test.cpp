@@ -24,6 +24,7 @@
 #include "storage/database_provider.h"
 #include "storage/sql_database.h"
 #include "storage/test_environment.h"
+#include "storage/sqlite_connection.h"
 
 namespace Quests {
 namespace {
@@ -77,10 +78,13 @@ class RecordingResults final : public IQuestResultManager {
   void ProcessRankResults(const QuestResultList& results) override { Record("rank", results); }
 
   std::function<int()> currentRank;
+  // What a paying result writes (the wallet, in the game).
+  std::function<void()> pay;
   std::vector<Call> calls;
 
  private:
   void Record(const char* kind, const QuestResultList& results) {
+    if (pay) pay();
     Call call{kind, {}, currentRank ? currentRank() : -1};
     for (const auto& r : results) call.commands.push_back(r->ResultCommand);
     calls.push_back(std::move(call));
@@ -415,6 +419,63 @@ TEST_F(QuestManagerTest, ResetStopsListening) {
   manager->Reset();
   Send(Action("Collect", "Tree", "Collect", 10));
   EXPECT_DOUBLE_EQ(QuestById("collect")->Progress(), 0);
+}
+
+// A row a paying result writes.
+struct RewardRow {
+  std::string Id;
+  int Amount = 0;
+  static constexpr auto Columns() {
+    using namespace KorvixGames::Database;
+    return Table(PrimaryKey("Id", &RewardRow::Id), Column("Amount", &RewardRow::Amount));
+  }
+};
+
+TEST_F(QuestManagerTest, AClaimIsStoredWithWhatItsResultsWriteOrNotAtAll) {
+  Start();
+  const std::string file = (harness.PersistentDataPath() / "GameDatabase.db").string();
+  {
+    // The reward cannot be written, as on a full disk.
+    KorvixGames::Database::SqliteConnection setup(file);
+    setup.Execute("create table RewardRow(Id varchar primary key not null, Amount integer)");
+    setup.Execute("create trigger Refuse before insert on RewardRow begin select raise(abort, 'disk full'); end");
+  }
+  int paid = 0;
+  results->pay = [&] { static_cast<void>(provider->GetDatabase(false)->InsertData(RewardRow{"reward", ++paid})); };
+  auto claimed = [&](const std::string& id) {
+    for (const auto& row : harness.Await(provider->GetDatabase(false)->GetTable<Persistence::QuestDRM>()))
+      if (row.QuestId == id) return row.HasActivatedResult;
+    return false;
+  };
+  engine::LogCapture log;
+  ShowAll();
+  Send(Action("Open", "GameScene", "OpenForTheFirstTime", 1));
+  Send(Action("Collect", "Tree", "Collect", 100));
+  Claim("open");
+  EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(claimed("open")) << "the claim went with its refused reward";
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "disk full"));
+
+  {
+    KorvixGames::Database::SqliteConnection setup(file);
+    setup.Execute("drop trigger Refuse");
+  }
+  Claim("collect");
+  EXPECT_TRUE(claimed("collect"));
+  const auto rewards = harness.Await(provider->GetDatabase(false)->GetTable<RewardRow>());
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_EQ(rewards[0].Amount, 2);
+
+  // The rank's claim, likewise: refused, the rank rows stay as they were.
+  {
+    KorvixGames::Database::SqliteConnection setup(file);
+    setup.Execute("create trigger Refuse before insert on RewardRow begin select raise(abort, 'disk full'); end");
+  }
+  manager->ProcessRankResults(nullptr);
+  EXPECT_EQ(manager->QuestsRank(), 1);
+  const auto ranks = RankRows();
+  ASSERT_EQ(ranks.size(), 1u);
+  EXPECT_FALSE(ranks[0].IsCompleted);
 }
 
 }  // namespace

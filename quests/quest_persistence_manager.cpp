@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "storage/one_request_scope.h"
 
 namespace Quests::Persistence {
 
@@ -153,12 +154,17 @@ void QuestPersistenceManager::UpdateQuestProgress(const std::string& questId, do
 }
 
 void QuestPersistenceManager::UpdateQuestResults(const std::string& questId, const QuestResultList& results) {
-  QuestDRM& row = RowOf(questId);
-  row.IsActive = false;
-  row.HasActivatedResult = true;
-  Write(row);
+  {
+    // The claim and what its results pay and write reach the database in one request: a kill
+    // keeps the claim with its reward or neither.
+    KorvixGames::Database::OneRequestScope together;
+    QuestDRM& row = RowOf(questId);
+    row.IsActive = false;
+    row.HasActivatedResult = true;
+    Write(row);
 
-  OnActivateQuestResult.Invoke(results);
+    OnActivateQuestResult.Invoke(results);
+  }
 
   const std::shared_ptr<IQuest> quest = FindCurrent(questId);
   if (quest) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace KorvixGames::Database {
 
@@ -25,20 +26,20 @@ class AsyncDatabaseRequest {
   // Called once, right after the outcome is published, on the thread that finished the request.
   using Completion = std::function<void(AsyncDatabaseRequest&)>;
 
-  // `writesTable`: the table a write changes; unset for a read. A database reports the outcome
-  // of every write to its save health (see save_health.h).
+  // `writesTables`: the tables a write changes (several for a grouped write); empty for a read. A
+  // database reports the outcome of every write to its save health (see save_health.h).
   AsyncDatabaseRequest(Body body, std::optional<std::string> debugInfoText, Completion onCompleted = {},
-                       std::optional<std::string> writesTable = std::nullopt)
+                       std::vector<std::string> writesTables = {})
       : request(std::move(body)),
         debugInfo(std::move(debugInfoText)),
-        writes(std::move(writesTable)),
+        writes(std::move(writesTables)),
         completion_(std::move(onCompleted)) {}
   AsyncDatabaseRequest(const AsyncDatabaseRequest&) = delete;
   AsyncDatabaseRequest& operator=(const AsyncDatabaseRequest&) = delete;
 
   Body request;
   std::optional<std::string> debugInfo;
-  std::optional<std::string> writes;
+  std::vector<std::string> writes;
   std::any result;
 
   RequestOutcome Outcome() const { return outcome_.load(std::memory_order_acquire); }

@@ -47,6 +47,8 @@ class Credits final : public ICredits {
   void SetCredits(const std::string& creditName, double value, const std::string& placement) override;
   bool ExchangeCredits(const CreditAmounts& toSpend, const CreditAmounts& toReceive, const std::string& source) override;
   bool PlayerHasCredits(const CreditAmounts& credits) const override;
+  void SaveCredits() override { persistenceManager->SaveCredits(); }
+  CreditsSaving& CreditsSavingEvent() override { return persistenceManager->Saving; }
   engine::Task<void> Init() override;
 
   // Reports the summed change of (credit, placement), if any, and starts the sum again.

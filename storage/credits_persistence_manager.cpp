@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/spawn.h"
 #include "storage/credits_dao.h"
+#include "storage/one_request_scope.h"
 
 namespace KorvixGames::Persistence {
 
@@ -101,8 +102,10 @@ void CreditsPersistenceManager::SaveCredits() {
     rows.reserve(playerCredits.size());
     for (const auto& [name, value] : playerCredits) rows.push_back(CreditsDAO{name, value});
   }
+  Database::OneRequestScope together;
   // The database logs a failed write itself; the balances in memory stay the truth.
   static_cast<void>(database->InsertData(std::move(rows)));
+  Saving.Invoke();
 }
 
 void CreditsPersistenceManager::OnApplicationFocus(bool hasFocus) {

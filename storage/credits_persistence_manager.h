@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/completion_source.h"
+#include "engine/event.h"
 #include "engine/task.h"
 #include "storage/i_credits_config_provider.h"
 #include "storage/i_database.h"
@@ -20,7 +21,8 @@ namespace KorvixGames::Persistence {
 // Saving: a change schedules one debounced save (after the configured sync interval of scaled
 // game time); further changes while it is pending add nothing, and it writes the balances as they
 // are when it runs. Losing focus and quitting write at once even while a save is pending, so a
-// kill after leaving the game loses nothing; the pending save still runs later.
+// kill after leaving the game loses nothing; the pending save still runs later. Every write is
+// one request with whatever the Saving handlers write.
 class CreditsPersistenceManager : public std::enable_shared_from_this<CreditsPersistenceManager> {
  public:
   static constexpr const char* kNotInitialized = "Calling ContainsCredit before initializing Credits Module";
@@ -46,8 +48,11 @@ class CreditsPersistenceManager : public std::enable_shared_from_this<CreditsPer
   // The debounced save.
   void ScheduleSave();
   bool SavePending() const { return saving; }
-  // One row per credit, handed to the database as one write that nobody awaits.
+  // One row per credit, handed to the database as one write that nobody awaits, in one request
+  // with what the Saving handlers write (and with the rest of an open OneRequestScope).
   void SaveCredits();
+  // Raised inside the request of every write of the balances.
+  engine::Event<> Saving;
 
   // Focus gained: write unless a save is pending. Focus lost and quit: write always.
   void OnApplicationFocus(bool hasFocus);

@@ -360,6 +360,62 @@ TEST_F(CreditsTest, FocusLossAndQuitWriteAtOnceEvenWhileASaveIsPending) {
   EXPECT_EQ(Writes(), 4);
 }
 
+// A row kept beside the balances (the branches' money, in the game).
+struct HeldMoneyRow {
+  std::string Id;
+  double Held = 0;
+  static constexpr auto Columns() {
+    using namespace KorvixGames::Database;
+    return Table(PrimaryKey("Id", &HeldMoneyRow::Id), Column("Held", &HeldMoneyRow::Held));
+  }
+};
+
+TEST_F(CreditsTest, EverySaveIsOneRequestWithWhatTheSavingHandlersWrite) {
+  Start();
+  double held = 100;
+  int raised = 0;
+  wallet->CreditsSavingEvent().Add([&] {
+    ++raised;
+    static_cast<void>(provider->database->InsertData(HeldMoneyRow{"branch", held}));
+  });
+  auto storedHeld = [&] {
+    auto task = provider->database->inner->GetTable<HeldMoneyRow>();
+    Wait(task);
+    return task.Result().empty() ? -1.0 : task.Result().front().Held;
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> save;
+  };
+  const std::vector<Case> cases = {
+      {"SaveCredits", [&] { wallet->SaveCredits(); }},
+      {"the delayed save", [&] { Step(config.CreditsPersistenceSyncInterval + 0.2); }},
+      {"focus loss", [&] { wallet->OnApplicationFocus(false); }},
+      {"quit", [&] { wallet->OnApplicationQuit(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Money moved from the held row into the wallet (a swipe).
+    held -= 5;
+    wallet->AddCredits("SC", 5, "tree_interactions");
+    const int before = Writes();
+    raised = 0;
+    c.save();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(Writes(), before + 1) << "the balances and the held row in one request";
+    EXPECT_EQ(Stored().at("SC") + storedHeld(), 110);
+  }
+
+  // A pending delayed save still runs after SaveCredits.
+  wallet->AddCredits("SC", 1, "shop");
+  wallet->SaveCredits();
+  EXPECT_TRUE(wallet->SavePending());
+  raised = 0;
+  Step(config.CreditsPersistenceSyncInterval + 0.2);
+  EXPECT_EQ(raised, 1);
+}
+
 TEST_F(CreditsTest, StoredBalancesWinOverDefaultsAfterRestart) {
   Start();
   wallet->SetCredits("HC", 12, "shop");

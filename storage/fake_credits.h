@@ -52,12 +52,20 @@ class FakeCredits final : public KorvixGames::ICredits {
   }
   bool PlayerHasCredits(const KorvixGames::CreditAmounts&) const override { return false; }
   engine::Task<void> Init() override { return engine::Task<void>::CompletedTask(); }
+  // What the wallet does on a save, without the rows: its handlers write with it.
+  void SaveCredits() override {
+    ++saves;
+    saving.Invoke();
+  }
+  CreditsSaving& CreditsSavingEvent() override { return saving; }
 
   std::map<std::string, double> balances;
   std::shared_ptr<std::vector<std::string>> journal;
+  int saves = 0;
 
  private:
   CreditChanged changed;
+  CreditsSaving saving;
 };
 
 }  // namespace plumtest

@@ -16,6 +16,7 @@ using CreditAmounts = std::vector<std::pair<std::string, double>>;
 class ICredits {
  public:
   using CreditChanged = engine::Event<const std::string&>;
+  using CreditsSaving = engine::Event<>;
 
   virtual ~ICredits() = default;
 
@@ -33,6 +34,15 @@ class ICredits {
   virtual bool ExchangeCredits(const CreditAmounts& toSpend, const CreditAmounts& toReceive,
                                const std::string& source) = 0;
   virtual bool PlayerHasCredits(const CreditAmounts& credits) const = 0;
+  // Writes every balance now, in one request (or as part of the open
+  // KorvixGames::Database::OneRequestScope). A change that is paid for or paid out calls it
+  // beside its own write inside one scope, so a kill keeps both or neither. A pending delayed save
+  // still runs.
+  virtual void SaveCredits() = 0;
+  // Raised inside the request of every write of the balances (the delayed save, focus changes,
+  // quit, SaveCredits): what the balances move value from and to (the branches' money) writes
+  // itself here, so a swipe is never stored on one side only.
+  virtual CreditsSaving& CreditsSavingEvent() = 0;
   virtual engine::Task<void> Init() = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ struct RowsOf<std::vector<T>> {
 // the SQL come from row types only, values are always bound.
 class IDatabase {
  public:
+  // The work of one write, run inside the transaction of its request.
+  using WriteWork = std::function<void(DatabaseSession& session)>;
+
   virtual ~IDatabase() = default;
 
   // Queues one request; it finishes (succeeded or failed) exactly once.
@@ -59,35 +63,29 @@ class IDatabase {
 
   // Insert or replace `obj` by its primary key, or each row of a std::vector in turn, in one
   // transaction. The rows are copied now: changing them afterwards does not change what is
-  // written. Fails with "Failed to save of type {0} with error {1}".
+  // written. Inside a OneRequestScope the write joins the scope's request. Fails with "Failed to
+  // save of type {0} with error {1}".
   template <typename T>
   engine::Task<void> InsertData(T obj) {
     using Row = typename detail::RowsOf<T>::Row;
-    auto body = [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session, bool lastAttempt,
-                                                                 std::any&) {
-      return RequestBodies::Write(session, lastAttempt, RequestBodies::kSaveErrorTemplate,
-                                  RowSchema<Row>::kTableName, [&] {
-                                    session.EnsureTable<Row>();
-                                    TableMapper<Row>::Insert(session.Connection(), rows);
-                                  });
-    };
-    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {}, RowSchema<Row>::kTableName);
+    return SubmitWrite(RequestBodies::kSaveErrorTemplate, RowSchema<Row>::kTableName,
+                       [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session) {
+                         session.EnsureTable<Row>();
+                         TableMapper<Row>::Insert(session.Connection(), rows);
+                       });
   }
 
-  // Deletes `obj` by its primary key, or each row of a std::vector, in one transaction. Fails
-  // with "Failed to delete object of type {0} with error {1}".
+  // Deletes `obj` by its primary key, or each row of a std::vector, in one transaction (or as
+  // part of the open OneRequestScope's request). Fails with "Failed to delete object of type {0}
+  // with error {1}".
   template <typename T>
   engine::Task<void> DeleteData(T obj) {
     using Row = typename detail::RowsOf<T>::Row;
-    auto body = [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session, bool lastAttempt,
-                                                                 std::any&) {
-      return RequestBodies::Write(session, lastAttempt, RequestBodies::kDeleteErrorTemplate,
-                                  RowSchema<Row>::kTableName, [&] {
-                                    session.EnsureTable<Row>();
-                                    TableMapper<Row>::Delete(session.Connection(), rows);
-                                  });
-    };
-    return Submit<void>(std::move(body), std::nullopt, [](std::any&) {}, RowSchema<Row>::kTableName);
+    return SubmitWrite(RequestBodies::kDeleteErrorTemplate, RowSchema<Row>::kTableName,
+                       [rows = detail::RowsOf<T>::Take(std::move(obj))](DatabaseSession& session) {
+                         session.EnsureTable<Row>();
+                         TableMapper<Row>::Delete(session.Connection(), rows);
+                       });
   }
 
   // Every row of T's table, in no particular order.
@@ -147,6 +145,9 @@ class IDatabase {
   }
 
  private:
+  // A request of its own, or a part of the open OneRequestScope's request.
+  engine::Task<void> SubmitWrite(std::string_view errorTemplate, std::string_view className, WriteWork work);
+
   template <typename R>
   static R TakeResult(std::any& result) {
     return std::any_cast<R>(std::move(result));
@@ -175,8 +176,8 @@ class IDatabase {
       }
     };
     auto task = source.Task();
-    std::optional<std::string> writes;
-    if (writesTable) writes.emplace(*writesTable);
+    std::vector<std::string> writes;
+    if (writesTable) writes.emplace_back(*writesTable);
     EnqueueRequest(std::make_shared<AsyncDatabaseRequest>(std::move(body), std::move(debugText), std::move(completion),
                                                           std::move(writes)));
     return task;

@@ -195,14 +195,16 @@ void SQLDatabase::WorkerLoop() {
 
 void SQLDatabase::Serve(AsyncDatabaseRequest& request) {
   std::exception_ptr error;
-  if (request.writes && damage) {
+  if (!request.writes.empty() && damage) {
     error = std::make_exception_ptr(DatabaseException(*damage));
     CrashReportLog::Write(*damage);
   } else {
     error = Attempt(request);
     Learn(error);
   }
-  if (saveHealth && request.writes) saveHealth->ReportWrite(databaseName + "." + *request.writes, error);
+  if (saveHealth) {
+    for (const auto& table : request.writes) saveHealth->ReportWrite(databaseName + "." + table, error);
+  }
   if (error) {
     request.Fail(error);
     return;
@@ -213,7 +215,7 @@ void SQLDatabase::Serve(AsyncDatabaseRequest& request) {
 
 std::exception_ptr SQLDatabase::Attempt(AsyncDatabaseRequest& request) {
   // Only a write needs the file writable; reopening for a read would just find it read-only again.
-  if (reopen && request.writes) {
+  if (reopen && !request.writes.empty()) {
     try {
       auto fresh = std::make_unique<SqliteConnection>(dbPath, kWorkerBusyTimeoutMs);
       connection = std::move(fresh);
