@@ -8,6 +8,7 @@
 #include "engine/application.h"
 #include "engine/atomic_file.h"
 #include "engine/log.h"
+#include "platform/analytics/json_line_writer.h"
 #include "platform/service_fault.h"
 
 namespace platform {
@@ -44,11 +45,6 @@ const char* AnswerName(LocalAnalyticsService::SignInAnswer answer) {
     case LocalAnalyticsService::SignInAnswer::OtherError: return "error";
   }
   return "error";
-}
-
-nlohmann::ordered_json ParameterValue(const EventParameter& parameter) {
-  if (const auto* text = std::get_if<std::string>(&parameter.value)) return *text;
-  return std::get<double>(parameter.value);
 }
 
 }  // namespace
@@ -186,9 +182,17 @@ void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) {
 }
 
 void LocalAnalyticsService::LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) {
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& parameter : parameters) values[parameter.name] = ParameterValue(parameter);
-  Record("LogEvent", {{"name", name}, {"parameters", std::move(values)}});
+  // Written as text at once: this runs once per event on the caller's thread.
+  JsonLineWriter line;
+  line.Text("call", "LogEvent").Text("name", name).BeginObject("parameters");
+  for (const auto& parameter : parameters) {
+    if (const auto* text = std::get_if<std::string>(&parameter.value)) {
+      line.Text(parameter.name, *text);
+    } else {
+      line.Number(parameter.name, std::get<double>(parameter.value));
+    }
+  }
+  sink_->WriteLine(line.EndObject().Take());
 }
 
 void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {

@@ -6,15 +6,11 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "platform/analytics/json_line_writer.h"
 
 namespace platform {
 
 namespace {
-
-nlohmann::ordered_json Value(const AttributeValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  return std::get<double>(value);
-}
 
 std::string Problem(const char* setting, const std::string& value, const char* form) {
   return std::string("the setting ") + setting + (value.empty() ? " is not set" : std::string(" is not ") + form);
@@ -45,7 +41,7 @@ bool LocalAttributionSdk::Start(const AttributionSdkSettings& settings) {
   if (!IsWellFormedSecret(settings.secret)) {
     problems.push_back(Problem(kSecretSetting, settings.secret, "a well-formed secret (32 lower-case hexadecimal digits)"));
   }
-  std::deque<nlohmann::ordered_json> held;
+  std::deque<std::string> held;
   {
     const std::lock_guard lock(mutex_);
     if (state_ != State::NotStarted) return state_ == State::Started;
@@ -58,7 +54,7 @@ bool LocalAttributionSdk::Start(const AttributionSdkSettings& settings) {
       held.swap(held_);
       // Under the lock, so calls made meanwhile come after the held ones.
       sink_->Write({{"call", "Start"}, {"held", held.size()}});
-      for (const auto& line : held) sink_->Write(line);
+      for (auto& line : held) sink_->WriteLine(std::move(line));
     }
   }
   if (!problems.empty()) {
@@ -76,7 +72,7 @@ bool LocalAttributionSdk::IsStarted() const {
   return state_ == State::Started;
 }
 
-void LocalAttributionSdk::Submit(nlohmann::ordered_json line, const std::string& echo) {
+void LocalAttributionSdk::Submit(std::string line, const std::string& echo) {
   bool logging = false;
   {
     const std::lock_guard lock(mutex_);
@@ -87,7 +83,7 @@ void LocalAttributionSdk::Submit(nlohmann::ordered_json line, const std::string&
         if (held_.size() > kMaxHeldCalls) held_.pop_front();
         return;
       case State::Started:
-        sink_->Write(line);
+        sink_->WriteLine(std::move(line));
         logging = logging_;
         break;
     }
@@ -96,32 +92,44 @@ void LocalAttributionSdk::Submit(nlohmann::ordered_json line, const std::string&
 }
 
 void LocalAttributionSdk::SetCustomUserId(const std::string& userId) {
-  Submit({{"call", "SetCustomUserId"}, {"userId", userId}}, "custom user id set");
+  Submit(JsonLineWriter().Text("call", "SetCustomUserId").Text("userId", userId).Take(), "custom user id set");
 }
 
 void LocalAttributionSdk::Event(const std::string& name, const std::map<std::string, AttributeValue>& attributes) {
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : attributes) values[key] = Value(value);
-  Submit({{"call", "Event"}, {"name", name}, {"attributes", std::move(values)}}, "event " + name);
+  // Written as text at once: this runs once per event on the caller's thread.
+  JsonLineWriter line;
+  line.Text("call", "Event").Text("name", name).BeginObject("attributes");
+  for (const auto& [key, value] : attributes) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      line.Text(key, *text);
+    } else {
+      line.Number(key, std::get<double>(value));
+    }
+  }
+  Submit(line.EndObject().Take(), "event " + name);
 }
 
 void LocalAttributionSdk::InAppPurchase(const AttributionPurchase& purchase) {
-  Submit({{"call", "InAppPurchase"},
-          {"productId", purchase.productId},
-          {"transactionId", purchase.transactionId},
-          {"revenue", purchase.revenue},
-          {"currency", purchase.currency},
-          {"restored", false}},
+  Submit(JsonLineWriter()
+             .Text("call", "InAppPurchase")
+             .Text("productId", purchase.productId)
+             .Text("transactionId", purchase.transactionId)
+             .Number("revenue", purchase.revenue)
+             .Text("currency", purchase.currency)
+             .Bool("restored", false)
+             .Take(),
          "purchase of " + purchase.productId);
 }
 
 void LocalAttributionSdk::AdRevenue(const AttributionAdRevenue& revenue) {
-  Submit({{"call", "AdRevenue"},
-          {"network", revenue.network},
-          {"currency", revenue.currency},
-          {"revenue", revenue.revenue},
-          {"placementId", revenue.placementId},
-          {"adUnitId", revenue.adUnitId}},
+  Submit(JsonLineWriter()
+             .Text("call", "AdRevenue")
+             .Text("network", revenue.network)
+             .Text("currency", revenue.currency)
+             .Number("revenue", revenue.revenue)
+             .Text("placementId", revenue.placementId)
+             .Text("adUnitId", revenue.adUnitId)
+             .Take(),
          "ad revenue from " + revenue.network);
 }
 

@@ -6,8 +6,6 @@
 #include <mutex>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/analytics/attribution_sdk.h"
 #include "platform/analytics/json_lines_sink.h"
 
@@ -47,13 +45,13 @@ class LocalAttributionSdk final : public IAttributionSdk {
 
  private:
   enum class State { NotStarted, Started, Refused };
-  void Submit(nlohmann::ordered_json line, const std::string& echo);
+  void Submit(std::string line, const std::string& echo);
 
   std::shared_ptr<JsonLinesSink> sink_;
   mutable std::mutex mutex_;
   State state_ = State::NotStarted;
   bool logging_ = true;
-  std::deque<nlohmann::ordered_json> held_;
+  std::deque<std::string> held_;
 };
 
 }  // namespace platform

@@ -123,6 +123,11 @@ std::string FirebaseAnalytics::GetUserId() const {
 }
 
 void FirebaseAnalytics::SendEvent(const std::string& eventType, const std::vector<AnalyticsParameter>& parameters) {
+  // Once ready, nothing is copied on the way.
+  if (ready_) {
+    SendNow(eventType, parameters);
+    return;
+  }
   Submit({HeldCall::Kind::Event, eventType, parameters, ""});
 }
 
