@@ -18,10 +18,9 @@ GachaResultGroup ReadGroup(const Json& json, const std::string& name, const Gach
   const Fields fields(json, name);
   GachaResultGroup group;
   fields.Read("Weight", group.Weight);
-  fields.ReadArray("ResultEntries", group.ResultEntries,
-                   [&kinds](const Json& element, const std::string& elementName) {
-                     return kinds.ReadEntry(element, elementName);
-                   });
+  fields.ReadArray("ResultEntries", group.ResultEntries, [&kinds](const Json& element, const std::string& elementName) {
+    return kinds.ReadEntry(element, elementName);
+  });
   return group;
 }
 
@@ -31,9 +30,8 @@ GachaBoxConfig GachaBoxConfig::FromJson(const Json& json, const std::string& rec
   const Fields fields(json, recordName);
   GachaBoxConfig box;
   fields.Read("Name", box.Name);
-  fields.ReadArray("ResultGroups", box.ResultGroups, [&kinds](const Json& element, const std::string& name) {
-    return ReadGroup(element, name, kinds);
-  });
+  fields.ReadArray("ResultGroups", box.ResultGroups,
+                   [&kinds](const Json& element, const std::string& name) { return ReadGroup(element, name, kinds); });
   return box;
 }
 

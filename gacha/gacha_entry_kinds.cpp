@@ -8,7 +8,9 @@ GachaEntryKinds::GachaEntryKinds() {
   AddEntryKind(kBaseKind, [](const Fields&) { return std::make_shared<GachaResultEntry>(); });
 }
 
-void GachaEntryKinds::AddEntryKind(const std::string& name, EntryReader reader) { entryKinds[name] = std::move(reader); }
+void GachaEntryKinds::AddEntryKind(const std::string& name, EntryReader reader) {
+  entryKinds[name] = std::move(reader);
+}
 
 std::shared_ptr<GachaResultEntry> GachaEntryKinds::ReadEntry(const Json& json, const std::string& recordName) const {
   const Fields fields(json, recordName);

@@ -18,7 +18,8 @@ using GachaSystem::GachaBoxConfig;
 
 // The problems of one box for the overseer gacha: those of the library, and entries that grant
 // no token of a known overseer.
-std::vector<std::string> BoxProblems(const GachaBoxConfig& box, const OverseerService::IOverseerCollection& collection) {
+std::vector<std::string> BoxProblems(const GachaBoxConfig& box,
+                                     const OverseerService::IOverseerCollection& collection) {
   std::vector<std::string> problems = box.Validate();
   for (std::size_t g = 0; g < box.ResultGroups.size(); ++g) {
     const auto& entries = box.ResultGroups[g].ResultEntries;
@@ -26,7 +27,8 @@ std::vector<std::string> BoxProblems(const GachaBoxConfig& box, const OverseerSe
       if (!entries[e]) continue;  // reported by Validate
       const std::string name = "group " + std::to_string(g) + ", entry " + std::to_string(e);
       const auto token = std::dynamic_pointer_cast<OverseerTokenGachaResultEntry>(entries[e]);
-      if (!token) problems.push_back(name + " is not an " + OverseerTokenGachaResultEntry::kKindName);
+      if (!token)
+        problems.push_back(name + " is not an " + OverseerTokenGachaResultEntry::kKindName);
       else if (!collection[token->OverseerId])
         problems.push_back(name + " names \"" + token->OverseerId + "\", which is not an overseer of the collection");
     }
@@ -46,8 +48,8 @@ void Check(const GachaBoxConfig& box, const char* slot, const char* path,
 int ReadCount(const KorvixGames::IPersistentData& store, const char* key) {
   const int count = store.GetValue<int>(key, 0);
   if (count >= 0) return count;
-  engine::Log::Warning(std::string("OverseersGacha: the stored \"") + key + "\" is negative (" +
-                       std::to_string(count) + "); counting from 0");
+  engine::Log::Warning(std::string("OverseersGacha: the stored \"") + key + "\" is negative (" + std::to_string(count) +
+                       "); counting from 0");
   return 0;
 }
 

@@ -57,8 +57,8 @@ class OverseersGacha final : public IOverseersGacha {
   // std::invalid_argument.
   static std::shared_ptr<OverseersGacha> Create(std::shared_ptr<KorvixGames::IPersistentData> persistentData,
                                                 std::shared_ptr<OverseerService::IOverseerService> overseerService,
-                                                std::shared_ptr<SceneManagement::ISceneLoader> sceneLoader,
-                                                Boxes boxes, engine::Random& random = engine::Random::Default());
+                                                std::shared_ptr<SceneManagement::ISceneLoader> sceneLoader, Boxes boxes,
+                                                engine::Random& random = engine::Random::Default());
 
   // The four boxes of the resources. Throws as GachaBoxConfig::Load does.
   static Boxes LoadBoxes(const GachaSystem::GachaEntryKinds& kinds);
