@@ -44,6 +44,7 @@ GachaBoxConfig GachaBoxConfig::Load(std::string_view resourcePath, const GachaEn
 }
 
 std::size_t GachaBoxConfig::PickGroup(float r) {
+  if (ResultGroups.empty()) throw std::logic_error("GachaBoxConfig: a box without groups has nothing to pick");
   std::stable_sort(ResultGroups.begin(), ResultGroups.end(),
                    [](const GachaResultGroup& a, const GachaResultGroup& b) { return a.Weight < b.Weight; });
   // Summed wide so that large weights cannot overflow; the walk itself is in float.

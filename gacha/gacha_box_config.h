@@ -33,7 +33,7 @@ class GachaBoxConfig {
   // The walk of a draw for a given r in [0, 100], in single precision as the shipped odds were
   // tuned: sorts the groups by Weight (ascending, stable) and returns the index of the picked
   // group in that order. Past the last group (r at 100, or float error in the shares) the last
-  // group is picked. Requires at least one group.
+  // group is picked. Throws std::logic_error for a box without groups.
   std::size_t PickGroup(float r);
 
   // What makes a box unfit to draw from: no groups, a group without entries or with a null
