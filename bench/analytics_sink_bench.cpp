@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/test_harness.h"
 #include "foundation/analytics_parameter.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "platform/analytics/json_lines_sink.h"
 #include "platform/analytics/local_analytics_service.h"
 #include "platform/analytics/local_attribution_sdk.h"
@@ -57,7 +57,7 @@ void BM_AnalyticsBackendEvent(benchmark::State& state) {
   engine::TestHarness harness;
   auto service = std::make_shared<platform::LocalAnalyticsService>();
   auto crashLog = std::make_shared<platform::LocalCrashReportLog>();
-  FirebaseAnalytics analytics(std::make_shared<KorvixGames::RecordingLogger>(), service, crashLog);
+  FirebaseAnalytics analytics(std::make_shared<plumtest::FakeLogger>(), service, crashLog);
   analytics.Initialize();
   service->WaitUntilIdle();
   harness.Step();

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/test_harness.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "platform/analytics/json_lines_test_support.h"
 #include "platform/analytics/local_analytics_service.h"
 #include "platform/analytics/local_attribution_sdk.h"
@@ -76,7 +76,7 @@ struct AnalyticsBackendsWorld {
   }
 
   engine::TestHarness harness;
-  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+  std::shared_ptr<plumtest::FakeLogger> logger = std::make_shared<plumtest::FakeLogger>();
   std::shared_ptr<platform::LocalAnalyticsService> service = std::make_shared<platform::LocalAnalyticsService>();
   std::shared_ptr<platform::LocalCrashReportLog> crashLog = std::make_shared<platform::LocalCrashReportLog>();
   std::shared_ptr<platform::LocalAttributionSdk> sdk = std::make_shared<platform::LocalAttributionSdk>();

@@ -11,7 +11,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
 #include "engine/test_harness.h"
-#include "foundation/recording_logger.h"
+#include "foundation/fake_logger.h"
 #include "platform/analytics/json_lines_test_support.h"
 #include "platform/analytics/local_analytics_service.h"
 #include "platform/analytics/local_crash_report_log.h"
@@ -54,14 +54,14 @@ struct World {
     for (const auto& line : CallsNamed(ServiceLines(), "LogEvent")) names.push_back(line["name"]);
     return names;
   }
-  int LoggerLines(RecordingLogger::Level level) const {
+  int LoggerLines(plumtest::FakeLogger::Level level) const {
     int count = 0;
     for (const auto& line : logger->lines) count += line.level == level ? 1 : 0;
     return count;
   }
 
   engine::TestHarness harness;
-  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+  std::shared_ptr<plumtest::FakeLogger> logger = std::make_shared<plumtest::FakeLogger>();
   std::shared_ptr<LocalAnalyticsService> service = std::make_shared<LocalAnalyticsService>();
   std::shared_ptr<platform::LocalCrashReportLog> crashLog = std::make_shared<platform::LocalCrashReportLog>();
   std::unique_ptr<FirebaseAnalytics> analytics = std::make_unique<FirebaseAnalytics>(logger, service, crashLog);
@@ -135,14 +135,14 @@ TEST(FirebaseAnalyticsTest, HeldCallsShareOneCappedQueueWhoseOldestAreDroppedWit
   }
   EXPECT_EQ(engine::Scheduler::Main().PendingCount(), pendingWithOne) << "no wait of its own per held call";
   EXPECT_EQ(world.analytics->HeldCallCount(), FirebaseAnalytics::kMaxHeldCalls);
-  EXPECT_EQ(world.LoggerLines(RecordingLogger::Level::Warning), 1);
+  EXPECT_EQ(world.LoggerLines(plumtest::FakeLogger::Level::Warning), 1);
 
   world.Answer();
   const auto sent = world.SentEvents();
   ASSERT_EQ(sent.size(), FirebaseAnalytics::kMaxHeldCalls);
   EXPECT_EQ(sent.front(), "e5");
   EXPECT_EQ(sent.back(), "e1004");
-  EXPECT_EQ(world.LoggerLines(RecordingLogger::Level::Warning), 1);
+  EXPECT_EQ(world.LoggerLines(plumtest::FakeLogger::Level::Warning), 1);
 }
 
 TEST(FirebaseAnalyticsTest, TheSignInsOutcomeDecidesWhetherTheBackendEverSends) {
@@ -259,7 +259,7 @@ TEST(FirebaseAnalyticsTest, AnEventTheServiceThrowsOnIsLoggedUnderAnalyticsAndTh
   world.analytics->SendEvent("good", {});
   world.Answer();
   EXPECT_EQ(world.SentEvents(), std::vector<std::string>{"good"});
-  EXPECT_THAT(world.logger->lines, ::testing::Contains(RecordingLogger::Line{RecordingLogger::Level::Error, "Analytics",
+  EXPECT_THAT(world.logger->lines, ::testing::Contains(plumtest::FakeLogger::Line{plumtest::FakeLogger::Level::Error, "Analytics",
                                                                               "the service refused bad"}));
 }
 
