@@ -10,6 +10,7 @@
 #include "gacha/gacha_scene_arguments.h"
 #include "gacha/overseer_token_gacha_result_entry.h"
 #include "overseers/overseer_analytics.h"
+#include "storage/one_request_scope.h"
 
 namespace Plumvale2::Gacha {
 namespace {
@@ -139,12 +140,16 @@ int OverseersGacha::CountDraw(int& count, const char* key) {
 }
 
 void OverseersGacha::DrawFreeGacha(const std::string& source) {
+  // The counter and the drawn token reach the file together: a kill keeps both or neither.
+  const KorvixGames::Database::OneRequestScope oneRequest;
   const int count = CountDraw(freeGachaCount, kFreeGachaCountKey);
   engine::Log::Info("freeGachaCount: " + std::to_string(count));
   DrawFromBox(count % kTenthDrawPeriod == 0 ? tenthFreeBox : freeBox, true, source);
 }
 
 void OverseersGacha::DrawCommonGacha(const std::string& source) {
+  // The counter and the drawn token reach the file together: a kill keeps both or neither.
+  const KorvixGames::Database::OneRequestScope oneRequest;
   const int count = CountDraw(commonGachaCount, kCommonGachaCountKey);
   engine::Log::Info("commonGachaCount: " + std::to_string(count));
   DrawFromBox(count % kTenthDrawPeriod == 0 ? tenthCommonBox : commonBox, false, source);

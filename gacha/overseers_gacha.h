@@ -17,8 +17,9 @@ namespace Plumvale2::Gacha {
 // The game's gacha: counts the draws of each kind, draws every tenth one of a kind from a box of
 // its own, grants the drawn token, reports it and asks for the "Gacha" cut-scene.
 //
-// A draw's writes (its counter in the key-value store, the overseer's row) are queued in the same
-// call, so they reach the game database in the same frame, one after the other.
+// A draw's writes (its counter in the key-value store, the overseer's row) reach the game
+// database in one request. A caller paying for the draw opens a OneRequestScope around it, so
+// its debit joins the same request.
 class OverseersGacha final : public IOverseersGacha {
  public:
   static constexpr const char* kFreeBoxPath = "Configs/Gacha/Boxes/Free/GachaBoxFree";

@@ -16,6 +16,9 @@
 #include "gacha/overseer_token_gacha_result_entry.h"
 #include "overseers/overseer_test_world.h"
 #include "startup/scene_loader.h"
+#include "storage/persistent_data.h"
+#include "storage/sqlite_connection.h"
+#include "overseers/overseer_dao.h"
 
 namespace Plumvale2::Gacha {
 namespace {
@@ -133,6 +136,38 @@ TEST_F(OverseersGachaTest, ADrawStoresItsCountThenGrantsThenReportsThenOpensTheC
   world.harness.Step();
   EXPECT_TRUE(engine::SceneManager::IsLoaded("GameScene")) << "the cut-scene opens over the game";
   EXPECT_TRUE(engine::SceneManager::IsLoaded("Gacha"));
+}
+
+TEST_F(OverseersGachaTest, ADrawsCountAndTokenReachTheFileTogetherOrNotAtAll) {
+  auto gacha = CreateGacha();
+  world.harness.StepSeconds(0.5);
+  const auto storedCount = [&] {
+    for (const auto& row : world.StoredRows<KorvixGames::PersistentData::PersistentDataDAO>())
+      if (row.Id == OverseersGacha::kCommonGachaCountKey) return row.Serialization;
+    return std::string("none");
+  };
+  {
+    // The overseer's row cannot be written, as on a full disk.
+    KorvixGames::Database::SqliteConnection setup(world.provider->DatabasePath());
+    setup.Execute("create trigger Refuse before insert on OverseerDAO begin select raise(abort, 'disk full'); end");
+  }
+  engine::LogCapture log;
+  gacha->DrawCommonGacha("hc");
+  world.harness.StepSeconds(0.5);
+  EXPECT_EQ(storedCount(), "none") << "the count went with its refused token";
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "disk full"));
+
+  {
+    KorvixGames::Database::SqliteConnection setup(world.provider->DatabasePath());
+    setup.Execute("drop trigger Refuse");
+  }
+  gacha->DrawCommonGacha("hc");
+  world.harness.StepSeconds(0.5);
+  EXPECT_EQ(storedCount(), "2");
+  int storedTokens = -1;
+  for (const auto& row : world.StoredRows<OverseerService::OverseerDAO>())
+    if (row.Id == "common") storedTokens = row.TokenCount;
+  EXPECT_EQ(storedTokens, world.Overseer("common").TokenCount());
 }
 
 TEST_F(OverseersGachaTest, CountersTokensAndTheLastFreeDrawSurviveARestart) {
