@@ -76,8 +76,9 @@ class ReturningGame {
   }
 
   // Steps frames until a read queued now is served, so every write queued before it is done.
-  // Gives the milliseconds that took.
+  // Gives the milliseconds that took. Paced, so a drain of many writes does not spin a core.
   double DrainDatabase() {
+    const PacedFrames paced(harness.GetRuntime());
     const auto start = std::chrono::steady_clock::now();
     auto read = game.database->GetTable<::GameEconomy::TreeDRM>();
     StepUntilDone(read, "a read behind the queued writes");
