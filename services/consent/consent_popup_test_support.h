@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input.h"
+#include "engine/screen.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
@@ -165,6 +166,11 @@ class ConsentPopupWorld {
   }
   void Click(const char* button) {
     (void)ui.ClickButton(button);  // a button turned off refuses the click, which is the point
+    Drain();
+  }
+  // A tap on the popup's background, above its panel.
+  void TapBackground() {
+    ui.TapScreen({static_cast<float>(engine::Screen::Width()) / 2, static_cast<float>(engine::Screen::Height()) - 20});
     Drain();
   }
   void Settings(const nlohmann::json& settings) {

@@ -86,7 +86,7 @@ TEST(ConsentPopupTest, AnyMixOfEscapeBackKeyBackgroundAndAnswersClosesItOnce) {
   const Step settle = [](ConsentPopupWorld& w) { w.Harness().StepSeconds(0.6); };
   const Step agree = [](ConsentPopupWorld& w) { w.Click("AcceptButton"); };
   const Step refuse = [](ConsentPopupWorld& w) { w.Click("RefuseButton"); };
-  const Step background = [](ConsentPopupWorld& w) { w.Click("BackgroundButton"); };
+  const Step background = [](ConsentPopupWorld& w) { w.TapBackground(); };
   // Escape goes down in the frame of the click, before the answer is stored.
   const Step agreeWithEscape = [](ConsentPopupWorld& w) {
     engine::Input::InjectKeyDown(engine::KeyCode::Escape);
