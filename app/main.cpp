@@ -4,19 +4,20 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/demo_scene.h"
+#include "app/app_start.h"
 #include "engine/application.h"
 #include "engine/audio_backend.h"
 #include "engine/instance_lock.h"
 #include "engine/log.h"
 #include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
-#include "engine/scene_manager.h"
 #include "foundation/threading_utility.h"
+#include "platform/consent/local_consent_platform.h"
 #include "storage/database_tools.h"
 #ifdef PLUM_HAS_SDL
 #include "engine/sdl/sdl_audio_backend.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-// The widgets demonstration stands in as the first scene until the game's start-up scene exists.
-constexpr const char* kFirstScene = app::DemoScene::kName;
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // Held for the whole run: two games on one data folder would overwrite each other's saves.
 constexpr const char* kInstanceLockFile = "plumvale2.lock";
@@ -65,8 +64,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return !(options.headless && !options.screenshot.empty());  // a screenshot needs the renderer
 }
 
-void RegisterScenes() { app::DemoScene::Register(); }
-
 // False, having said so, when another instance holds the data folder. A lock that cannot be
 // taken at all (a read-only folder) is only a warning: the game then reports its failed saves.
 bool LockDataFolder(std::optional<engine::InstanceLock>& lock) {
@@ -83,16 +80,22 @@ bool LockDataFolder(std::optional<engine::InstanceLock>& lock) {
   return false;
 }
 
+// Outside services that answer on threads of their own; stopped before the runtime goes.
+struct OutsideServices {
+  std::shared_ptr<platform::LocalConsentPlatform> consent = std::make_shared<platform::LocalConsentPlatform>();
+};
+
 // Quit handlers have queued their saves by now; the database workers drain them before exit.
-void FinishQuit(engine::Runtime& runtime) {
+void FinishQuit(engine::Runtime& runtime, OutsideServices& services) {
   runtime.Quit();
+  services.consent->Shutdown();
   KorvixGames::ThreadingUtility::RequestQuit();
   KorvixGames::Database::DatabaseTools::ShutdownAll();
 }
 
-int RunHeadless(engine::Runtime& runtime, long frames) {
+int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames) {
   for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) runtime.RunFrame(kHeadlessFrameTime);
-  FinishQuit(runtime);
+  FinishQuit(runtime, services);
   return EXIT_SUCCESS;
 }
 
@@ -110,7 +113,7 @@ void UseOffscreenVideoWithoutDisplay() {
   }
 }
 
-int RunWindowed(engine::Runtime& runtime, const Options& options) {
+int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Options& options) {
   if (!options.screenshot.empty()) UseOffscreenVideoWithoutDisplay();
   engine::sdl::SdlWindow window(runtime, {.title = "Plumvale 2",
                                           .width = 450,
@@ -126,7 +129,7 @@ int RunWindowed(engine::Runtime& runtime, const Options& options) {
     if (runtime.IsQuitRequested()) break;
   }
   const bool saved = options.screenshot.empty() || window.SaveLastFrame(options.screenshot);
-  FinishQuit(runtime);
+  FinishQuit(runtime, services);
   // The mixer must close while SDL is still up, before the window goes.
   engine::AudioBackend::Set(nullptr);
   return saved ? EXIT_SUCCESS : EXIT_FAILURE;
@@ -149,11 +152,11 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     engine::InstallPresentationWiring();
     engine::Application::SetQuitHandler([&runtime] { runtime.Quit(); });
-    RegisterScenes();
-    engine::SceneManager::LoadScene(kFirstScene, engine::LoadMode::Single);
-    if (options.headless) return RunHeadless(runtime, options.frames);
+    OutsideServices services;
+    app::AppStart::Start(services.consent);
+    if (options.headless) return RunHeadless(runtime, services, options.frames);
 #ifdef PLUM_HAS_SDL
-    return RunWindowed(runtime, options);
+    return RunWindowed(runtime, services, options);
 #else
     engine::Log::Error("This build has no window; run with --headless --frames N");
     return EXIT_FAILURE;

@@ -66,6 +66,20 @@ std::map<std::string, std::uintmax_t> Listing(const fs::path& folder) {
   return files;
 }
 
+TEST(MainTest, TheGameStartsByAskingTheConsentPlatform) {
+  const fs::path root = fs::temp_directory_path() / ("main_test_consent_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  fs::create_directories(root / "config");
+  const GameRun run = RunGame(root / "data", root / "config", root / "run.err");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::ifstream calls(root / "data" / "platform" / "consent" / "calls.jsonl");
+  std::string first;
+  std::getline(calls, first);
+  EXPECT_EQ(first.rfind(R"({"call":"RequestConsentInfoUpdate")", 0), 0u) << first;
+  fs::remove_all(root);
+}
+
 TEST(MainTest, ASecondInstanceSaysSoAndLeavesTheDataFolderAlone) {
   const fs::path root = fs::temp_directory_path() / ("main_test_" + std::to_string(getpid()));
   fs::remove_all(root);

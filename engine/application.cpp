@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kAppFolder = "plumvale2";
 constexpr const char* kDeviceIdFile = "device_id";
+constexpr const char* kIdentifier = "com.korvixgames.plumvale2";
 
 struct LanguageInfo {
   SystemLanguage language;
@@ -112,6 +113,7 @@ struct State {
   std::filesystem::path dataOverride;
   std::filesystem::path generatedAssetsOverride;
   std::optional<bool> developmentOverride;
+  std::optional<std::string> identifierOverride;
   std::optional<SystemLanguage> languageOverride;
   std::optional<NetworkReachability> reachabilityOverride;
   std::function<void()> quitHandler;
@@ -240,6 +242,18 @@ void Application::SetGeneratedStreamingAssetsPath(const std::filesystem::path& p
 
 std::string Application::Version() { return build_info::kVersion; }
 
+std::string Application::Identifier() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.identifierOverride.value_or(kIdentifier);
+}
+
+void Application::SetIdentifier(std::optional<std::string> identifier) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.identifierOverride = std::move(identifier);
+}
+
 bool Application::IsDevelopmentBuild() {
   auto& s = S();
   std::lock_guard lock(s.mutex);
@@ -359,6 +373,7 @@ void Application::ResetForTests() {
   s.dataOverride.clear();
   s.generatedAssetsOverride.clear();
   s.developmentOverride.reset();
+  s.identifierOverride.reset();
   s.languageOverride.reset();
   s.reachabilityOverride.reset();
   s.quitHandler = nullptr;

@@ -69,6 +69,9 @@ class Application {
   static void SetGeneratedStreamingAssetsPath(const std::filesystem::path& path);
 
   static std::string Version();
+  // The application's reverse-domain identifier, as the store knows it; the setter overrides it.
+  static std::string Identifier();
+  static void SetIdentifier(std::optional<std::string> identifier);
   static bool IsDevelopmentBuild();
   static void SetDevelopmentBuild(std::optional<bool> development);
 
