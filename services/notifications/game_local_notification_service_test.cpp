@@ -446,6 +446,7 @@ TEST_F(GameLocalNotificationServiceTest, NotificationIdsKeepToTheirOwnPreference
   Service::Init(remote);
   const auto fire = engine::UtcClock::Now().AddHours(1);
   Service::SetLocalNotification(fire, {"no-ads-iap", "t", "d"});
+  Service::SetLocalNotification(fire, {"no-ads-iap", "t", "d"});
   EXPECT_EQ(engine::PlayerPrefs::GetInt("no-ads-iap", 0), 1);
   EXPECT_TRUE(Pending("no-ads-iap"));
 
