@@ -1,47 +1,24 @@
 #include "platform/notifications/local_notification_platform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/utc_clock.h"
 #include "platform/notifications/notification_tray.h"
 #include "platform/service_fault.h"
+#include "platform/stand_in/state_file.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kService = "notifications";
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
-  std::fclose(file);
-  return bytes;
-}
-
-// Kept for a person to look at; the service starts without it.
-void MoveAside(const std::filesystem::path& path, const std::string& why) {
-  std::error_code error;
-  auto aside = path;
-  aside += ".corrupt";
-  std::filesystem::rename(path, aside, error);
-  engine::Log::Error("platform: " + path.filename().string() + " could not be read (" + why + "); moved aside to " +
-                     aside.filename().string());
-}
 
 nlohmann::json ToJson(const LocalNotificationPlatform::Entry& entry) {
   const auto& n = entry.notification;
@@ -89,7 +66,7 @@ LocalNotificationPlatform::LocalNotificationPlatform() : calls_(kService), file_
 }
 
 void LocalNotificationPlatform::Load() {
-  const auto bytes = ReadFile(file_);
+  const auto bytes = StateFile(file_).Read();
   if (!bytes) return;
   try {
     const auto stored = nlohmann::json::parse(*bytes);
@@ -107,7 +84,7 @@ void LocalNotificationPlatform::Load() {
     scheduled_ = std::move(scheduled);
     tray_ = std::move(tray);
   } catch (const std::exception& e) {
-    MoveAside(file_, e.what());
+    StateFile(file_).MoveAside(e.what());
   }
 }
 
@@ -122,7 +99,7 @@ void LocalNotificationPlatform::Save() const {
   const nlohmann::json stored = {
       {"next_id", nextId_}, {"channels", channels}, {"scheduled", scheduled}, {"tray", tray}};
   // A failed write is logged by the writer; this run goes on with what it holds.
-  engine::AtomicFile::Write(file_, stored.dump(2));
+  StateFile(file_).Write(stored.dump(2));
 }
 
 void LocalNotificationPlatform::RegisterChannel(const NotificationChannel& channel) {

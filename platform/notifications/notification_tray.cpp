@@ -10,7 +10,7 @@
 #include "engine/runtime.h"
 #include "engine/text.h"
 #include "platform/notifications/local_notification_platform.h"
-#include "platform/overlay/overlay_ui.h"
+#include "platform/stand_in/overlay_ui.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include "engine/ui_test_driver.h"
 #include "engine/utc_clock.h"
 #include "platform/notifications/local_notification_platform.h"
-#include "platform/overlay/overlay_picture.h"
+#include "platform/stand_in/overlay_picture.h"
 
 namespace platform {
 namespace {

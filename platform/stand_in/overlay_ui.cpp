@@ -1,4 +1,4 @@
-#include "platform/overlay/overlay_ui.h"
+#include "platform/stand_in/overlay_ui.h"
 
 #include <utility>
 
