@@ -147,28 +147,29 @@ TEST_F(WebViewWrapperTest, ClosingReportsOnceBeforeThePageGoesAndTheSceneUnloads
   EXPECT_FALSE(engine::GameObject::Find("WebViewPanel"));
 }
 
-TEST_F(WebViewWrapperTest, NoPageEventAfterTheCloseOrOnceTheWrapperIsGone) {
-  for (const bool byCloseButton : {true, false}) {
-    SCOPED_TRACE(byCloseButton ? "closed" : "destroyed with its scene");
-    events.clear();
-    WebViewWrapper* wrapper = OpenPanel();
-    const int held = byCloseButton ? 1 : 2;
-    wrapper->LoadUrl(server.Url("/held"));
-    harness.Step();
-    ASSERT_TRUE(server.WaitUntilHeld(held));
-    if (byCloseButton) {
-      ASSERT_TRUE(ui.ClickButton("WebViewCloseButton"));
-    } else {
-      engine::Object::Destroy(engine::GameObject::Find("SurveyCanvas"));
-      harness.Step();
-    }
-    harness.Step(5);
-    EXPECT_EQ(events.back(), byCloseButton ? "closed, page still up" : "started " + server.Url("/held"));
-    const auto before = events.size();
-    if (!byCloseButton) server.Release();
-    harness.Step(30);
-    EXPECT_EQ(events.size(), before);
-  }
+// A page still loading when the wrapper goes: whatever the web view had is delivered (the client
+// joins its worker), and nothing of it reaches a listener.
+TEST_F(WebViewWrapperTest, NoPageEventAfterTheClose) {
+  OpenPanel()->LoadUrl(server.Url("/held"));
+  harness.Step();
+  ASSERT_TRUE(server.WaitUntilHeld(1));
+  ASSERT_TRUE(ui.ClickButton("WebViewCloseButton"));
+  server.Release();
+  http->Shutdown();
+  harness.Step(5);
+  EXPECT_THAT(events, ElementsAre("started " + server.Url("/held"), "closed, page still up"));
+}
+
+TEST_F(WebViewWrapperTest, NoPageEventOnceTheWrapperIsGoneWithItsScene) {
+  OpenPanel()->LoadUrl(server.Url("/held"));
+  harness.Step();
+  ASSERT_TRUE(server.WaitUntilHeld(1));
+  engine::Object::Destroy(engine::GameObject::Find("SurveyCanvas"));
+  harness.Step();
+  server.Release();
+  http->Shutdown();
+  harness.Step(5);
+  EXPECT_THAT(events, ElementsAre("started " + server.Url("/held")));
 }
 
 TEST_F(WebViewWrapperTest, OnlyHttpsPagesLoad) {
