@@ -35,6 +35,8 @@ GameObject* OverlayUi::Stretched(const std::string& name, GameObject* parent) {
   engine::RectTransform* rect = engine::RectTransform::Of(object);
   rect->SetAnchors({0, 0}, {1, 1});
   rect->SetSizeDelta({0, 0});
+  // A new rectangle keeps where its Transform was (the parent's pivot) unless placed.
+  rect->SetAnchoredPosition({0, 0});
   return object;
 }
 

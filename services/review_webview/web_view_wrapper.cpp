@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/button.h"
+#include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -34,11 +35,14 @@ WebViewWrapper* WebViewWrapper::CreatePanel(engine::GameObject* parent, platform
   auto* panelRect = engine::RectTransform::Of(panel);
   panelRect->SetAnchors({0, 0}, {1, 1});
   panelRect->SetSizeDelta({0, 0});
+  // A new rectangle keeps where its Transform was (the parent's pivot) unless placed.
+  panelRect->SetAnchoredPosition({0, 0});
   engine::GameObject* header = engine::GameObject::Create("WebViewHeader", panel);
   auto* headerRect = engine::RectTransform::Of(header);
   headerRect->SetAnchors({0, 1}, {1, 1});
   headerRect->SetPivot({0.5f, 1});
   headerRect->SetSizeDelta({0, kHeaderHeight});
+  headerRect->SetAnchoredPosition({0, 0});
   header->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(52, 120, 70));
   engine::GameObject* close = engine::GameObject::Create("WebViewCloseButton", header);
   auto* closeRect = engine::RectTransform::Of(close);
@@ -52,6 +56,7 @@ WebViewWrapper* WebViewWrapper::CreatePanel(engine::GameObject* parent, platform
   auto* labelRect = engine::RectTransform::Of(label);
   labelRect->SetAnchors({0, 0}, {1, 1});
   labelRect->SetSizeDelta({0, 0});
+  labelRect->SetAnchoredPosition({0, 0});
   auto* text = label->AddComponent<engine::Text>();
   text->SetText("Close");
   text->SetFontSize(46);
@@ -80,6 +85,8 @@ void WebViewWrapper::Awake() {
 void WebViewWrapper::Start() {
   platform::WebViewObject* view = webViewObject.Get();
   if (view == nullptr) return;
+  // The canvas scales its tree when it is brought up to date, which may not have happened yet.
+  engine::Canvas::ForceUpdateCanvases();
   float height = 0;
   if (auto* header = webViewHeader.Get()) height = header->LocalRect().height;
   const float scale = gameObject()->GetTransform().LossyScale().y;

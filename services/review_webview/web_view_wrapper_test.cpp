@@ -95,6 +95,8 @@ class WebViewWrapperTest : public ::testing::Test {
 };
 
 TEST_F(WebViewWrapperTest, ThePageLoadsBelowTheHeaderAndReportsItsProgress) {
+  // Half a pixel per canvas unit, so the header's height is not its height in pixels.
+  engine::Screen::SetSize(540, 960);
   WebViewWrapper* wrapper = OpenPanel();
   const std::string url = server.Url("/survey");
   wrapper->LoadUrl(url);
@@ -109,6 +111,8 @@ TEST_F(WebViewWrapperTest, ThePageLoadsBelowTheHeaderAndReportsItsProgress) {
   const auto page = engine::RectTransform::Of(engine::GameObject::Find("WebViewPage"))->ScreenRect();
   EXPECT_NEAR(page.YMax(), header.y, 1) << "the page starts where the header ends";
   EXPECT_NEAR(page.y, 0, 1);
+  EXPECT_NEAR(header.height, 80, 1);
+  engine::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(WebViewWrapperTest, TheTopMarginIsTheHeaderHeightTimesTheVerticalScale) {
