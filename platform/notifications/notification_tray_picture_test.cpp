@@ -33,7 +33,7 @@ TEST_F(NotificationTrayPictureTest, TheTrayAtTheNextStart) {
     ASSERT_TRUE(closing.SendNotification({"The tree misses you", "Your branches are full of money. Come and collect it!",
                                           "", "", now.AddDays(1), 0},
                                          "game"));
-    ASSERT_TRUE(closing.SendNotification({"Free draw ready", "A free overseer draw is waiting for you in the shop.", "",
+    ASSERT_TRUE(closing.SendNotification({"Free draw ready", "A free manager draw is waiting for you in the shop.", "",
                                           "", now.AddHours(2), 0},
                                          "game"));
   }
