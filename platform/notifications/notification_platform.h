@@ -3,28 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/date_time.h"
 #include "engine/event.h"
+#include "platform/notifications/notification_channel.h"
+#include "platform/notifications/platform_notification.h"
 
 namespace platform {
-
-// A channel the app's notifications are sent on. Importance 3 is the platform's default.
-struct NotificationChannel {
-  std::string id;
-  std::string name;
-  std::string description;
-  int importance = 3;
-};
-
-// One notification to show at `fireTime` (UTC).
-struct PlatformNotification {
-  std::string title;
-  std::string text;
-  std::string smallIcon;
-  std::string largeIcon;
-  engine::DateTime fireTime;
-  int style = 0;
-};
 
 // The phone's local-notification service: scheduled notifications outlive the app and show in
 // the system tray when due. Main thread only.

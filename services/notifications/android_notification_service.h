@@ -13,7 +13,7 @@ namespace Notifications {
 // The notification service over the phone's local notifications: one channel, and for each
 // notification id the platform's id of its pending notification in the player preference
 // kPreferencePrefix + id (-1 or absent: none). A notification received while the game runs is
-// cancelled at once; its preference stays, so scheduling the id again cancels nothing new.
+// cancelled at once; its preference stays, and cancelling that spent id later does nothing.
 // Main thread only.
 class AndroidNotificationService final : public INotificationService {
  public:
