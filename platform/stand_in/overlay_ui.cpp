@@ -1,0 +1,79 @@
+#include "platform/stand_in/overlay_ui.h"
+
+#include <utility>
+
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/object.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+
+namespace platform {
+
+using engine::GameObject;
+using engine::Vector2;
+
+GameObject* OverlayUi::KeptCanvas(const std::string& name, int above) {
+  GameObject* root = GameObject::Create(name);
+  engine::Object::DontDestroyOnLoad(root);
+  root->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder + above);
+  return root;
+}
+
+GameObject* OverlayUi::Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
+  GameObject* object = GameObject::Create(name, parent);
+  engine::RectTransform* rect = engine::RectTransform::Of(object);
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(position);
+  return object;
+}
+
+GameObject* OverlayUi::Stretched(const std::string& name, GameObject* parent) {
+  GameObject* object = GameObject::Create(name, parent);
+  engine::RectTransform* rect = engine::RectTransform::Of(object);
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+  // A new rectangle keeps where its Transform was (the parent's pivot) unless placed.
+  rect->SetAnchoredPosition({0, 0});
+  return object;
+}
+
+GameObject* OverlayUi::TopBand(const std::string& name, GameObject* parent, float height, float inset) {
+  GameObject* object = GameObject::Create(name, parent);
+  engine::RectTransform* rect = engine::RectTransform::Of(object);
+  rect->SetAnchors({0, 1}, {1, 1});
+  rect->SetPivot({0.5f, 1});
+  rect->SetSizeDelta({-2 * inset, height});
+  rect->SetAnchoredPosition({0, -inset});
+  return object;
+}
+
+void OverlayUi::Fill(GameObject* object, engine::Color color, bool takesClicks) {
+  auto* image = object->AddComponent<engine::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(takesClicks);
+}
+
+engine::Text* OverlayUi::Label(GameObject* object, std::string text, float fontSize, engine::Color color) {
+  auto* label = object->AddComponent<engine::Text>();
+  label->SetText(std::move(text));
+  label->SetFontSize(fontSize);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  label->SetColor(color);
+  label->SetRaycastTarget(false);
+  label->SetSupportRichText(false);
+  return label;
+}
+
+engine::Button* OverlayUi::LabelledButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                                          std::string label) {
+  GameObject* object = Element(name, parent, position, size);
+  Fill(object, engine::Color::FromBytes(225, 225, 230));
+  auto* button = object->AddComponent<engine::Button>();
+  Label(Stretched("Label", object), std::move(label), 44);
+  return button;
+}
+
+}  // namespace platform
