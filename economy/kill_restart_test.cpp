@@ -35,6 +35,7 @@
 #include "foundation/threading_utility.h"
 #include "storage/async_database_request.h"
 #include "storage/one_request_scope.h"
+#include "storage/sql_database.h"
 
 namespace GameEconomy {
 namespace {
@@ -84,7 +85,11 @@ void Drain(KorvixGames::Database::IDatabase& database) {
   database.EnqueueRequest(std::make_shared<KorvixGames::Database::AsyncDatabaseRequest>(
       [](KorvixGames::Database::DatabaseSession&, bool, std::any&) { return true; }, std::nullopt,
       [&served](KorvixGames::Database::AsyncDatabaseRequest&) { served.set_value(); }));
+  // The test environment holds the workers while the test body runs; this wait is one of the
+  // fixed points at which they work, as the harness's own waits are.
+  KorvixGames::Database::SQLDatabase::HoldRequests(false);
   done.wait();
+  KorvixGames::Database::SQLDatabase::HoldRequests(true);
 }
 
 // The scripted player of the second session, one frame at a time.
@@ -394,8 +399,7 @@ TEST(KillRestartTest, AKillKeepsEachPaidChangeWithItsPriceAndCountsAtMostTheTime
     ServiceLocator::GameServices::Clear();
     KorvixGames::ThreadingUtility::ResetForTests();
     // Made before the fork and left alone here: each child builds its world on it.
-    // Free workers: the child waits for the database to serve everything before it reports.
-    plumtest::TestEnvironment env(plumtest::TestEnvironment::Workers::Free);
+    plumtest::TestEnvironment env;
     engine::TestHarness harness({.frameTime = 0.25, .start = kFirstLaunch});
     const std::string file = (harness.PersistentDataPath() / "GameDatabase.db").string();
 
