@@ -6,7 +6,9 @@
 
 #include "ads/ads_dao.h"
 #include "ads/analytics_events.h"
+#include "engine/awaitables.h"
 #include "engine/date_time.h"
+#include "engine/player_prefs.h"
 #include "engine/spawn.h"
 #include "engine/time.h"
 #include "engine/utc_clock.h"
@@ -96,6 +98,30 @@ void AdTypeMediator::UpdateNextImpressionTime(float cooldown) {
 
 float AdTypeMediator::GetTimeUntilNextImpressionAvailable() const {
   return std::max(nextImpressionTime - static_cast<float>(engine::Time::TimeSinceStart()), 0.0f);
+}
+
+void AdTypeMediator::PauseSounds() {
+  if (!audioService) return;
+  engine::PlayerPrefs::SetInt(kPreviousBgmStateKey, audioService->IsMusicEnabled() ? 1 : 0);
+  audioService->TurnMusicOff();
+}
+
+void AdTypeMediator::RestoreSounds() {
+  if (audioService) audioService->TurnMusicOn();
+}
+
+double AdTypeMediator::BackOffSeconds(int retryAttempt) {
+  return static_cast<double>(1 << std::clamp(retryAttempt, 0, kMaxBackOffExponent));
+}
+
+void AdTypeMediator::ScheduleReload(platform::IAdSdk& sdk, double seconds) {
+  sdk.Host().Start([weak = weak_from_this(), seconds](std::stop_token token) { return Reload(weak, seconds, token); });
+}
+
+engine::Task<void> AdTypeMediator::Reload(std::weak_ptr<AdTypeMediator> mediator, double seconds,
+                                          std::stop_token token) {
+  co_await engine::Delay(seconds, engine::TimeKind::Scaled, token);
+  if (auto self = mediator.lock(); self && !self->disposed) self->ReloadAfterBackOff();
 }
 
 }  // namespace KorvixGames::MaxMediator

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "ads/ad_revenue_info.h"
+#include "audio/i_audio_control_system.h"
 #include "engine/task.h"
 #include "foundation/i_analytics.h"
+#include "platform/ads/ad_sdk.h"
 #include "storage/i_database.h"
 
 namespace KorvixGames::MaxMediator {
@@ -55,12 +57,32 @@ class AdTypeMediator : public std::enable_shared_from_this<AdTypeMediator> {
   void SetCooldownTime(float time) { cooldownTime = time; }
   float CooldownTime() const { return cooldownTime; }
 
+ // Sounds while an ad is on screen: the pause stores "PreviousBgmState" (1 when music was on)
+  // and pauses everything; the restore resumes everything, whatever the stored state, so that
+  // effects never stay paused after an ad.
+  void SetAudioService(std::shared_ptr<IAudioControlSystem> audio) { audioService = std::move(audio); }
+  void PauseSounds();
+  void RestoreSounds();
+
+  static constexpr const char* kPreviousBgmStateKey = "PreviousBgmState";
+  static constexpr int kMaxBackOffExponent = 6;
+  // 2 to the power of min(attempt, 6) seconds.
+  static double BackOffSeconds(int retryAttempt);
+
  protected:
+  // Runs ReloadAfterBackOff after `seconds` of scaled game time, on the SDK's host, unless this
+  // mediator has been disposed or freed by then.
+  void ScheduleReload(platform::IAdSdk& sdk, double seconds);
+  virtual void ReloadAfterBackOff() {}
+
   std::shared_ptr<IAnalytics> analyticsService;
   std::shared_ptr<Database::IDatabase> database;
   std::string adType;
+  std::shared_ptr<IAudioControlSystem> audioService;
+  bool disposed = false;
 
  private:
+  static engine::Task<void> Reload(std::weak_ptr<AdTypeMediator> mediator, double seconds, std::stop_token token);
   static engine::Task<void> CountImpression(std::shared_ptr<AdTypeMediator> self, std::string placementId);
   static double NowMilliseconds();
   engine::Task<int> ReadStoredTotal();

@@ -18,7 +18,11 @@ const char* KindName(AdKind kind) { return kind == AdKind::Rewarded ? "rewarded"
 
 engine::Task<void> After(double seconds, AdKind kind, std::string unit, std::function<void(AdKind, const std::string&)> done,
                          std::stop_token token) {
-  co_await engine::Delay(seconds, engine::TimeKind::Unscaled, token);
+  // Never within the call that asked: the real SDK answers on a later frame.
+  if (seconds > 0)
+    co_await engine::Delay(seconds, engine::TimeKind::Unscaled, token);
+  else
+    co_await engine::NextFrame(token);
   done(kind, unit);
 }
 
