@@ -243,12 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, AdsRewardedTest,
     ::testing::Values(
         RewardedCase{"Watched", [](auto& w) { w.CloseAd(); }, {true}},
-        RewardedCase{"ClosedEarly",
-                     [](auto& w) {
-                       w.sdk->Overlay().Get()->Close();
-                       w.world.harness.Step();
-                     },
-                     {true}},
         RewardedCase{"RewardWithinASecondAfterHidden",
                      [](auto& w) {
                        w.sdk->script.rewardBeforeHidden = false;

@@ -70,9 +70,9 @@ bool InterstitialMediator::Show(const std::string& placementId, std::function<vo
     if (callback) callback();
     return false;
   }
+  if (callback) interstitialCallback.push_back(std::move(callback));
   try {
     PauseSounds();
-    if (callback) interstitialCallback.push_back(std::move(callback));
     logger->Log(kTag, "Interstitial show requested: " + placementId);
     if (IsReady() && (GetTimeUntilNextImpressionAvailable() < kCooldownTolerance || bypassImpressionCheck)) {
       LogImpression(placementId, interstitialAdUnitId);
