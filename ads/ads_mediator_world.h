@@ -66,6 +66,7 @@ class AdsMediatorWorld {
   AdsMediatorWorld() { KorvixGames::MaxMediator::Ads::ResetForTests(); }
   ~AdsMediatorWorld() {
     ads.reset();
+    wrapper.reset();
     sdk.reset();
     KorvixGames::MaxMediator::Ads::ResetForTests();
     platform::ServiceFault::ResetForTests();
@@ -74,8 +75,9 @@ class AdsMediatorWorld {
   std::unique_ptr<KorvixGames::MaxMediator::Ads> Make(bool cmp = false, bool gdpr = true,
                                                       KorvixGames::BuildConfig config = TestBuildConfig()) {
     if (!sdk) NewSdk();
+    std::shared_ptr<platform::IAdSdk> used = wrapper ? wrapper : std::shared_ptr<platform::IAdSdk>(sdk);
     return std::make_unique<KorvixGames::MaxMediator::Ads>(world.analytics, world.database, audio, remote, logger, cmp,
-                                                           gdpr, sdk, config, std::string(86, 'k'));
+                                                           gdpr, used, config, std::string(86, 'k'));
   }
   void NewSdk() {
     sdk = std::make_shared<platform::LocalAdSdk>(true);
@@ -103,6 +105,8 @@ class AdsMediatorWorld {
   std::shared_ptr<MapRemoteConfig> remote = std::make_shared<MapRemoteConfig>();
   std::shared_ptr<FakeLogger> logger = std::make_shared<FakeLogger>();
   std::shared_ptr<platform::LocalAdSdk> sdk;
+  // When set, what the mediator is given instead of `sdk` (a wrapper around it).
+  std::shared_ptr<platform::IAdSdk> wrapper;
   std::unique_ptr<KorvixGames::MaxMediator::Ads> ads;
 };
 

@@ -18,6 +18,30 @@ using KorvixGames::MaxMediator::Ads;
 using platform::AdKind;
 using platform::LocalAdSdk;
 
+// The stand-in, with shows that throw when told to.
+class ThrowingSdk final : public platform::IAdSdk {
+ public:
+  explicit ThrowingSdk(std::shared_ptr<LocalAdSdk> inner) : inner(std::move(inner)) {}
+  void SetCreativeDebuggerEnabled(bool enabled) override { inner->SetCreativeDebuggerEnabled(enabled); }
+  void SetSdkKey(const std::string& key) override { inner->SetSdkKey(key); }
+  void InitializeSdk() override { inner->InitializeSdk(); }
+  engine::Event<const platform::AdSdkConfiguration&>& Started() override { return inner->Started(); }
+  void SetHasUserConsent(bool consent) override { inner->SetHasUserConsent(consent); }
+  void SetDoNotSell(bool doNotSell) override { inner->SetDoNotSell(doNotSell); }
+  void SetIsAgeRestrictedUser(bool restricted) override { inner->SetIsAgeRestrictedUser(restricted); }
+  bool IsReady(AdKind kind, const std::string& unit) const override { return inner->IsReady(kind, unit); }
+  void Load(AdKind kind, const std::string& unit) override { inner->Load(kind, unit); }
+  void Show(AdKind kind, const std::string& unit, const std::string& placement) override {
+    if (throwOnShow) throw std::runtime_error("show broke");
+    inner->Show(kind, unit, placement);
+  }
+  platform::AdSdkEvents& Events(AdKind kind) override { return inner->Events(kind); }
+  engine::RoutineHost& Host() override { return inner->Host(); }
+
+  std::shared_ptr<LocalAdSdk> inner;
+  bool throwOnShow = true;
+};
+
 class AdsTest : public ::testing::Test {
  protected:
   void SetUp() override { KorvixGames::MaxMediator::AnalyticsEvents::impressionId.clear(); }
@@ -309,6 +333,23 @@ TEST_F(AdsTest, InterstitialDisplayFailureAndDisposeAnswerTheCallbackOnce) {
   w.CloseAd();
   EXPECT_EQ(called, 2);
   EXPECT_EQ(w.audio->calls.back(), "on");
+}
+
+TEST_F(AdsTest, SdkExceptionsDuringAShowAnswerFalseOnceAndRestoreSounds) {
+  w.NewSdk();
+  w.wrapper = std::make_shared<ThrowingSdk>(w.sdk);
+  w.Start();
+  int interstitialCalls = 0;
+  EXPECT_FALSE(w.ads->ShowInterstitial("a", [&interstitialCalls] { ++interstitialCalls; }, false));
+  std::vector<bool> answers;
+  w.ads->ShowRewarded("r", [&answers](bool r) { answers.push_back(r); });
+  w.world.harness.StepSeconds(2);
+  EXPECT_EQ(interstitialCalls, 1);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(w.audio->calls, (std::vector<std::string>{"off", "on", "off", "on"}));
+  EXPECT_EQ(w.ErrorLines("show broke"), 2);
+  EXPECT_FALSE(w.ads->Rewarded()->IsShowing());
+  EXPECT_FALSE(w.ads->Interstitial()->IsShowing());
 }
 
 // A scripted session against the events it must send, in order.
