@@ -142,9 +142,13 @@ class CompletionAwaiter {
   bool canceled_ = false;
 };
 
-// co_await on a task: its result, or its exception rethrown. A move-only result is moved out,
-// which only an rvalue task allows.
-template <typename T, bool Move>
+// How an awaiter hands over the result: a copy (the task stays readable), moved out (a move-only
+// result, which only an rvalue task allows), or moved out when the awaiter holds the last share of
+// the outcome (an rvalue task whose handle it took) and copied while anyone else may still read it.
+enum class ResultHandover { Copy, Move, MoveWhenSole };
+
+// co_await on a task: its result, or its exception rethrown.
+template <typename T, ResultHandover Handover>
 class TaskAwaiter : public CompletionAwaiter<T> {
  public:
   using CompletionAwaiter<T>::CompletionAwaiter;
@@ -153,8 +157,12 @@ class TaskAwaiter : public CompletionAwaiter<T> {
     CompletionAwaiter<T>::await_resume();
     if (auto error = this->state_->Error()) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>) {
-      if constexpr (Move) {
+      if constexpr (Handover == ResultHandover::Move) {
         return std::move(*this->state_->value);
+      } else if constexpr (Handover == ResultHandover::MoveWhenSole) {
+        // Nobody else holds the outcome, so nobody can read it after this.
+        if (this->state_.use_count() == 1) return std::move(*this->state_->value);
+        return *this->state_->value;
       } else {
         return *this->state_->value;
       }
@@ -264,6 +272,12 @@ struct TaskAccess {
     if (!task.state_) throw std::logic_error("engine::Task: awaiting an empty task");
     return task.state_;
   }
+  // The handle's share of the outcome, leaving the handle empty as a moved-from task.
+  template <typename T>
+  static std::shared_ptr<TaskState<T>> Take(Task<T>& task) {
+    if (!task.state_) throw std::logic_error("engine::Task: awaiting an empty task");
+    return std::move(task.state_);
+  }
 };
 
 template <typename T>
@@ -340,17 +354,26 @@ class [[nodiscard]] Task {
 };
 
 // Awaits `task` until it finishes or `token` is stopped, whichever reaches the waiter first; a
-// stop throws OperationCanceled. The result is copied from an lvalue task and, when it cannot be
-// copied, moved out of an rvalue one.
+// stop throws OperationCanceled. The result is copied from an lvalue task. An rvalue task with a
+// result is consumed: its handle is left empty, and the result is moved out unless someone else
+// (another waiter, WhenAll) still shares it; a result that cannot be copied is always moved out,
+// and that handle stays as it was.
 template <typename T>
 auto WaitFor(const Task<T>& task, std::stop_token token) {
   static_assert(std::is_void_v<T> || std::is_copy_constructible_v<T>,
                 "WaitFor(std::move(task), token) for a move-only result");
-  return detail::TaskAwaiter<T, false>(detail::TaskAccess::Checked(task), std::move(token));
+  return detail::TaskAwaiter<T, detail::ResultHandover::Copy>(detail::TaskAccess::Checked(task), std::move(token));
 }
 template <typename T>
 auto WaitFor(Task<T>&& task, std::stop_token token) {
-  return detail::TaskAwaiter<T, !std::is_copy_constructible_v<T>>(detail::TaskAccess::Checked(task), std::move(token));
+  if constexpr (std::is_void_v<T>) {
+    return detail::TaskAwaiter<T, detail::ResultHandover::Copy>(detail::TaskAccess::Checked(task), std::move(token));
+  } else if constexpr (std::is_copy_constructible_v<T>) {
+    return detail::TaskAwaiter<T, detail::ResultHandover::MoveWhenSole>(detail::TaskAccess::Take(task),
+                                                                         std::move(token));
+  } else {
+    return detail::TaskAwaiter<T, detail::ResultHandover::Move>(detail::TaskAccess::Checked(task), std::move(token));
+  }
 }
 
 namespace detail {

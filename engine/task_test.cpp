@@ -167,6 +167,66 @@ TEST_F(TaskTest, MoveOnlyResultsAreMovedToTheAwaiter) {
   EXPECT_EQ(doubled.Result(), 42);
 }
 
+// Counts its copies, so a test sees whether a result was copied or moved to its awaiter.
+struct Rows {
+  Rows() = default;
+  explicit Rows(std::shared_ptr<int> copies) : copies(std::move(copies)) {}
+  Rows(const Rows& other) : copies(other.copies), count(other.count) { ++*copies; }
+  Rows(Rows&&) noexcept = default;
+  Rows& operator=(const Rows& other) {
+    copies = other.copies;
+    count = other.count;
+    ++*copies;
+    return *this;
+  }
+  Rows& operator=(Rows&&) noexcept = default;
+  std::shared_ptr<int> copies;
+  int count = 0;
+};
+
+Task<Rows> ReadRows(Task<Rows> input) {
+  Rows rows = co_await std::move(input);
+  ++rows.count;
+  co_return rows;
+}
+
+Task<Rows> ProduceRows(Task<int> gate, std::shared_ptr<int> copies) {
+  Rows rows(std::move(copies));
+  rows.count = co_await std::move(gate);
+  co_return rows;
+}
+
+Task<int> ReadTwice(const Task<Rows>& input) {
+  const Rows first = co_await input;
+  const Rows second = co_await input;
+  co_return first.count + second.count;
+}
+
+TEST_F(TaskTest, AnAwaitedTemporaryHandsItsResultOverWithoutACopyAndASharedOneStaysReadable) {
+  auto copies = std::make_shared<int>(0);
+  CompletionSource<int> gate;
+  Task<Rows> read = ReadRows(ProduceRows(gate.Task(), copies));
+  gate.SetResult(0);
+  ASSERT_TRUE(read.IsCompleted());
+  EXPECT_EQ(read.Result().count, 1);
+  EXPECT_EQ(*copies, 0);
+
+  // Awaited twice by reference, and once by a consumer while the other handle still shares it.
+  CompletionSource<Rows> source;
+  Task<Rows> shared = source.Task();
+  Task<int> twice = ReadTwice(shared);
+  CompletionSource<Rows> second;
+  Task<Rows> other = second.Task();
+  Task<Rows> consumer = ReadRows(second.Task());
+  source.SetResult(Rows(copies));
+  second.SetResult(Rows(copies));
+  EXPECT_EQ(twice.Result(), 0);
+  EXPECT_EQ(shared.Result().count, 0);
+  EXPECT_EQ(consumer.Result().count, 1);
+  EXPECT_TRUE(other.IsValid());
+  EXPECT_EQ(other.Result().count, 0);
+}
+
 Task<void> CountAfterFrames(int frames, std::shared_ptr<int> counter) {
   for (int i = 0; i < frames; ++i) co_await NextFrame();
   ++*counter;

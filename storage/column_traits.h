@@ -13,7 +13,7 @@
 #include "engine/date_time.h"
 #include "engine/number_text.h"
 #include "storage/sql_value.h"
-#include "storage/sqlite_statement.h"
+#include "storage/sqlite_cell.h"
 
 namespace KorvixGames::Database {
 
@@ -45,15 +45,15 @@ inline std::string_view StoredTypeName(StoredType type) {
 
 // A whole number that fits V; a real number counts when it is whole and in range.
 template <typename V>
-V ReadWholeNumber(const SqliteStatement& s, int column) {
-  const StoredType type = s.ColumnType(column);
+V ReadWholeNumber(const SqliteCell& cell) {
+  const StoredType type = cell.Type();
   if (type == StoredType::Integer) {
-    const std::int64_t raw = s.ColumnInt64(column);
+    const std::int64_t raw = cell.Int64();
     if (std::in_range<V>(raw)) return static_cast<V>(raw);
     ThrowBadCell(std::to_string(raw) + " is out of range");
   }
   if (type == StoredType::Real) {
-    const double raw = s.ColumnDouble(column);
+    const double raw = cell.Double();
     // The bounds are exact powers of two, so the comparisons are exact too.
     const double low = static_cast<double>(std::numeric_limits<V>::min());
     const double high = std::ldexp(1.0, std::numeric_limits<V>::digits);
@@ -69,7 +69,7 @@ template <>
 struct ColumnTraits<std::string> {
   static constexpr std::string_view kDeclaredType = "varchar";
   static SqlValue ToSql(const std::string& v) { return SqlValue(v); }
-  static void Read(const SqliteStatement& s, int column, std::string& out) { out = s.ColumnText(column); }
+  static void Read(const SqliteCell& cell, std::string& out) { out = cell.Text(); }
 };
 
 // Whole numbers and booleans (stored as 1 and 0; any other whole number reads as true).
@@ -77,11 +77,11 @@ template <typename V>
 struct ColumnTraits<V, std::enable_if_t<std::is_integral_v<V>>> {
   static constexpr std::string_view kDeclaredType = "integer";
   static SqlValue ToSql(V v) { return SqlValue(static_cast<std::int64_t>(v)); }
-  static void Read(const SqliteStatement& s, int column, V& out) {
+  static void Read(const SqliteCell& cell, V& out) {
     if constexpr (std::is_same_v<V, bool>) {
-      out = detail::ReadWholeNumber<std::int64_t>(s, column) != 0;
+      out = detail::ReadWholeNumber<std::int64_t>(cell) != 0;
     } else {
-      out = detail::ReadWholeNumber<V>(s, column);
+      out = detail::ReadWholeNumber<V>(cell);
     }
   }
 };
@@ -92,8 +92,8 @@ struct ColumnTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
   using Underlying = std::underlying_type_t<V>;
   static constexpr std::string_view kDeclaredType = "integer";
   static SqlValue ToSql(V v) { return SqlValue(static_cast<std::int64_t>(static_cast<Underlying>(v))); }
-  static void Read(const SqliteStatement& s, int column, V& out) {
-    out = static_cast<V>(detail::ReadWholeNumber<Underlying>(s, column));
+  static void Read(const SqliteCell& cell, V& out) {
+    out = static_cast<V>(detail::ReadWholeNumber<Underlying>(cell));
   }
 };
 
@@ -103,11 +103,11 @@ template <typename V>
 struct ColumnTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
   static constexpr std::string_view kDeclaredType = "float";
   static SqlValue ToSql(V v) { return SqlValue(static_cast<double>(v)); }
-  static void Read(const SqliteStatement& s, int column, V& out) {
-    const StoredType type = s.ColumnType(column);
+  static void Read(const SqliteCell& cell, V& out) {
+    const StoredType type = cell.Type();
     if (type != StoredType::Integer && type != StoredType::Real)
       detail::ThrowBadCell("holds " + std::string(detail::StoredTypeName(type)) + ", not a number");
-    const double raw = s.ColumnDouble(column);
+    const double raw = cell.Double();
     if (!std::isfinite(raw) || std::fabs(raw) > static_cast<double>(std::numeric_limits<V>::max()))
       detail::ThrowBadCell(engine::DoubleToText(raw) + " is not a finite number in range");
     out = static_cast<V>(raw);
@@ -120,8 +120,8 @@ template <>
 struct ColumnTraits<engine::DateTime> {
   static constexpr std::string_view kDeclaredType = "datetime";
   static SqlValue ToSql(const engine::DateTime& v) { return SqlValue(v.ToDatabaseText()); }
-  static void Read(const SqliteStatement& s, int column, engine::DateTime& out) {
-    out = engine::DateTime::ParseDatabaseText(s.ColumnText(column));
+  static void Read(const SqliteCell& cell, engine::DateTime& out) {
+    out = engine::DateTime::ParseDatabaseText(cell.Text());
   }
 };
 
@@ -130,8 +130,8 @@ template <typename V>
 struct ColumnTraits<std::optional<V>> {
   static constexpr std::string_view kDeclaredType = ColumnTraits<V>::kDeclaredType;
   static SqlValue ToSql(const std::optional<V>& v) { return v ? ColumnTraits<V>::ToSql(*v) : SqlValue(); }
-  static void Read(const SqliteStatement& s, int column, std::optional<V>& out) {
-    ColumnTraits<V>::Read(s, column, out.emplace());
+  static void Read(const SqliteCell& cell, std::optional<V>& out) {
+    ColumnTraits<V>::Read(cell, out.emplace());
   }
 };
 

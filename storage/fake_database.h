@@ -3,7 +3,9 @@
 // Test double (header only, so it stays out of the library).
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -11,8 +13,8 @@
 
 namespace plumtest {
 
-// A real database seen through a counter: every request is passed on and counted, so a test can
-// see how many writes a save costs. With a `delay`, each attempt of a request first takes that
+// A real database seen through a counter: every request is passed on and counted (and the writes
+// by table), so a test can see how many writes a save costs. With a `delay`, each attempt of a request first takes that
 // long on the worker, as on a slow device.
 class FakeDatabase final : public KorvixGames::Database::IDatabase {
  public:
@@ -20,6 +22,7 @@ class FakeDatabase final : public KorvixGames::Database::IDatabase {
 
   void EnqueueRequest(std::shared_ptr<KorvixGames::Database::AsyncDatabaseRequest> request) override {
     ++requests;
+    for (const auto& table : request->writes) ++writes[table];
     if (delay.count() > 0) {
       request->request = [body = std::move(request->request), pause = delay](
                              KorvixGames::Database::DatabaseSession& session, bool lastAttempt, std::any& result) {
@@ -33,6 +36,8 @@ class FakeDatabase final : public KorvixGames::Database::IDatabase {
 
   std::shared_ptr<IDatabase> inner;
   int requests = 0;
+  // Requests that write each table, by table name.
+  std::map<std::string, int> writes;
   std::chrono::milliseconds delay{0};
 };
 

@@ -83,9 +83,9 @@ std::optional<ClockInfo> RealWorldClocks::GetClock(const std::string& id) const 
 void RealWorldClocks::RemoveClock(const std::string& id) {
   if (clocks.erase(id) == 0) {
     engine::Log::Info("Cant remove unknown clock: " + id);
-    return;
   }
-  SaveClocks();
+  // Saving never deletes a row, and the clocks left were written when they were set, so a removal
+  // has nothing to write; rewriting them made every start-up quadratic in its clocks.
 }
 
 void RealWorldClocks::SaveClocks() { storage->SaveClocks(clocks); }

@@ -13,9 +13,10 @@
 
 namespace KorvixGames::Clock {
 
-// The clocks in memory, written through to their storage on every change: each SetClock and
-// RemoveClock saves every clock in the map as one write nobody waits for. Saving never deletes a
-// row, so a removed clock is loaded again, as last saved, at the next start. Main thread only.
+// The clocks in memory, written through to their storage: each SetClock (and SetClocks) saves
+// every clock in the map as one write nobody waits for. Saving never deletes a row, so a removed
+// clock is loaded again, as last saved, at the next start; RemoveClock therefore writes nothing.
+// Main thread only.
 class RealWorldClocks final : public IRealWorldClocks, public std::enable_shared_from_this<RealWorldClocks> {
   struct PassKey {};
 

@@ -73,7 +73,7 @@ class RealWorldClocksTest : public testing::Test {
   std::shared_ptr<TimerSystem> timers;
 };
 
-TEST_F(RealWorldClocksTest, ClocksRunOnUtcAndEveryChangeSavesAllClocksOnce) {
+TEST_F(RealWorldClocksTest, ClocksRunOnUtcAndEverySetSavesAllClocksOnceARemovalNothing) {
   const DateTime midnight(2026, 1, 2, 0, 0, 0, DateTimeKind::Utc);
   engine::UtcClock::SetFake(midnight.AddSeconds(-30));
   timers->CreateRealWorldClock("money", 60);
@@ -96,24 +96,52 @@ TEST_F(RealWorldClocksTest, ClocksRunOnUtcAndEveryChangeSavesAllClocksOnce) {
 
   engine::LogCapture log;
   timers->StopRealWorldClock("rain");
-  EXPECT_EQ(database->requests, 4);
+  EXPECT_EQ(database->requests, 3);
   EXPECT_FALSE(timers->GetRealWorldClock("rain"));
   EXPECT_TRUE(log.Contains(engine::LogType::Log, "Cant get unknown clock: rain"));
   timers->StopRealWorldClock("rain");
   EXPECT_TRUE(log.Contains(engine::LogType::Log, "Cant remove unknown clock: rain"));
-  EXPECT_EQ(database->requests, 4);
+  EXPECT_EQ(database->requests, 3);
 
   timers->CreateRealWorldClocks({});
-  EXPECT_EQ(database->requests, 4);
+  EXPECT_EQ(database->requests, 3);
   timers->CreateRealWorldClocks({KorvixGames::Clock::ClockInfo("a", midnight, midnight.AddSeconds(1)),
                                  KorvixGames::Clock::ClockInfo("b", midnight, midnight.AddSeconds(2)),
                                  KorvixGames::Clock::ClockInfo("money", midnight, midnight.AddSeconds(3))});
-  EXPECT_EQ(database->requests, 5);
+  EXPECT_EQ(database->requests, 4);
   EXPECT_EQ(timers->GetRealWorldClock("money")->EndTime(), midnight.AddSeconds(3));
   EXPECT_TRUE(timers->GetRealWorldClock("b"));
 
   listener->Dispose();
-  EXPECT_EQ(database->requests, 6);
+  EXPECT_EQ(database->requests, 5);
+}
+
+// A start-up loads every branch's clocks and stops two per branch while it counts the time away;
+// the clock writes that costs must not grow with the number of branches.
+TEST_F(RealWorldClocksTest, AStartUpThatStopsEveryStoredClockWritesNoClocks) {
+  const DateTime t0(2026, 1, 2, 6, 0, 0, DateTimeKind::Utc);
+  for (const int branches : {1, 27, 200}) {
+    SCOPED_TRACE(branches);
+    std::vector<ClockInfo> stored;
+    for (int i = 0; i < branches; ++i) {
+      stored.emplace_back("branch" + std::to_string(i), t0, t0.AddSeconds(60 + i));
+      stored.emplace_back("fruit" + std::to_string(i), t0, t0.AddSeconds(30 + i));
+    }
+    timers->CreateRealWorldClocks(stored);
+    Restart();
+
+    for (const auto& clock : stored) timers->StopRealWorldClock(clock.Id());
+    EXPECT_EQ(database->writes["ClocksDAO"], 0);
+    EXPECT_EQ(database->requests, 0);
+
+    // Nothing was deleted: the next start loads them again as last saved.
+    Restart();
+    for (const auto& clock : stored) {
+      const auto loaded = timers->GetRealWorldClock(clock.Id());
+      ASSERT_TRUE(loaded) << clock.Id();
+      EXPECT_EQ(loaded->EndTime(), clock.EndTime()) << clock.Id();
+    }
+  }
 }
 
 TEST_F(RealWorldClocksTest, ClocksComeBackAfterARestartRemovedOnesAsLastSaved) {

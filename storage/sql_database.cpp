@@ -101,13 +101,18 @@ bool SQLDatabase::IsDisposed() const {
 }
 
 void SQLDatabase::EnqueueRequest(std::shared_ptr<AsyncDatabaseRequest> request) {
+  bool queued = false;
   {
     std::lock_guard lock(queueMutex);
     if (!closed && !abandoned) {
       asyncDatabaseRequests.push_back(std::move(request));
-      waitHandle.notify_one();
-      return;
+      queued = true;
     }
+  }
+  // Woken after the lock is let go, so the worker does not wake only to wait for it.
+  if (queued) {
+    waitHandle.notify_one();
+    return;
   }
   FailWith(*request, "Database " + databaseName + " is closed; the request was not run");
 }

@@ -72,6 +72,8 @@ StoredType SqliteStatement::ColumnType(int column) const {
 
 std::int64_t SqliteStatement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
+SqliteCell SqliteStatement::Cell(int column) const { return SqliteCell(sqlite3_column_value(stmt_, column)); }
+
 double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
 
 std::string SqliteStatement::ColumnText(int column) const {

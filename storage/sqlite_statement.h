@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "storage/sql_value.h"
+#include "storage/sqlite_cell.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace KorvixGames::Database {
-
-// SQLite's storage class of one result cell.
-enum class StoredType { Integer, Real, Text, Blob, Null };
 
 // One prepared statement; finalised when destroyed. Errors throw SqliteError.
 class SqliteStatement {
@@ -35,6 +33,8 @@ class SqliteStatement {
   std::int64_t ColumnInt64(int column) const;
   double ColumnDouble(int column) const;
   std::string ColumnText(int column) const;
+  // The cell, for reading its type and value with one call on the statement.
+  SqliteCell Cell(int column) const;
 
  private:
   [[noreturn]] void Fail(int code) const;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -76,14 +80,21 @@ class TableMapper {
     for (std::size_t i = 0; i < args.size(); ++i) statement.Bind(static_cast<int>(i) + 1, args[i]);
     const int count = statement.ColumnCount();
     int keyColumn = -1;
-    Schema::WithKey([&](const auto& def) {
-      for (int column = 0; column < count && keyColumn < 0; ++column)
-        if (detail::SameIdentifier(def.name, statement.ColumnName(column))) keyColumn = column;
-    });
+    // Matched once per statement: the reader of each result column's field, null for a column T
+    // lacks.
+    static constexpr std::array<CellReader, Schema::kColumnCount> kReaders =
+        MakeReaders(std::make_index_sequence<Schema::kColumnCount>{});
+    std::vector<CellReader> readers(static_cast<std::size_t>(count), nullptr);
+    for (int column = 0; column < count; ++column) {
+      const std::optional<std::size_t> field = FieldIndex(statement.ColumnName(column));
+      if (!field) continue;
+      readers[static_cast<std::size_t>(column)] = kReaders[*field];
+      if (*field == KeyIndex() && keyColumn < 0) keyColumn = column;
+    }
     std::vector<T> rows;
     while (statement.Step()) {
       T row;
-      if (const std::optional<std::string> problem = ReadRow(statement, count, row)) {
+      if (const std::optional<std::string> problem = ReadRow(statement, readers, row)) {
         engine::Log::Error("Database: " + DescribeRow(statement, keyColumn) + " cannot be read and was skipped: " +
                            *problem);
         continue;
@@ -96,30 +107,64 @@ class TableMapper {
   static std::string Quote(std::string_view identifier) { return "\"" + std::string(identifier) + "\""; }
 
  private:
-  // Fills `row` from the current result row; what makes it unreadable, if anything.
-  static std::optional<std::string> ReadRow(const SqliteStatement& statement, int count, T& row) {
-    std::optional<std::string> problem;
-    for (int column = 0; column < count && !problem; ++column) {
-      const std::string_view name = statement.ColumnName(column);
-      Schema::ForEachColumn([&](const auto& def) {
-        using Def = std::decay_t<decltype(def)>;
-        if (problem || !detail::SameIdentifier(def.name, name)) return;
-        if (statement.ColumnIsNull(column)) {
-          if constexpr (Def::kNullable) {
-            (row.*def.member).reset();
-          } else if constexpr (!Def::kNullReadsDefault) {
-            problem = std::string(def.name) + " is NULL";
-          }
-          return;
-        }
-        try {
-          ColumnTraits<typename Def::FieldType>::Read(statement, column, row.*def.member);
-        } catch (const std::invalid_argument& error) {
-          problem = std::string(def.name) + ": " + error.what();
-        }
-      });
+  // Reads one cell into the field it was matched to; what makes the row unreadable, if anything.
+  using CellReader = std::optional<std::string> (*)(const SqliteCell& cell, T& row);
+
+  template <std::size_t I>
+  static std::optional<std::string> ReadCell(const SqliteCell& cell, T& row) {
+    const auto& def = std::get<I>(Schema::kColumns.columns);
+    using Def = std::decay_t<decltype(def)>;
+    if (cell.IsNull()) {
+      if constexpr (Def::kNullable) {
+        (row.*def.member).reset();
+      } else if constexpr (!Def::kNullReadsDefault) {
+        return std::string(def.name) + " is NULL";
+      }
+      return std::nullopt;
     }
-    return problem;
+    try {
+      ColumnTraits<typename Def::FieldType>::Read(cell, row.*def.member);
+    } catch (const std::invalid_argument& error) {
+      return std::string(def.name) + ": " + error.what();
+    }
+    return std::nullopt;
+  }
+
+  template <std::size_t... I>
+  static constexpr std::array<CellReader, sizeof...(I)> MakeReaders(std::index_sequence<I...>) {
+    return {&ReadCell<I>...};
+  }
+
+  // The position in T's columns of the column `name` (compared regardless of case), if T has it.
+  static std::optional<std::size_t> FieldIndex(std::string_view name) {
+    std::optional<std::size_t> found;
+    std::size_t index = 0;
+    Schema::ForEachColumn([&](const auto& def) {
+      if (!found && detail::SameIdentifier(def.name, name)) found = index;
+      ++index;
+    });
+    return found;
+  }
+
+  static constexpr std::size_t KeyIndex() {
+    std::size_t key = 0;
+    std::size_t index = 0;
+    Schema::ForEachColumn([&](const auto& def) {
+      if (std::decay_t<decltype(def)>::kPrimaryKey) key = index;
+      ++index;
+    });
+    return key;
+  }
+
+  // Fills `row` from the current result row; what makes it unreadable, if anything.
+  static std::optional<std::string> ReadRow(const SqliteStatement& statement, const std::vector<CellReader>& readers,
+                                            T& row) {
+    for (std::size_t column = 0; column < readers.size(); ++column) {
+      if (!readers[column]) continue;
+      if (std::optional<std::string> problem = readers[column](statement.Cell(static_cast<int>(column)), row))
+        return problem;
+    }
+    return std::nullopt;
   }
 
   static std::string DescribeRow(const SqliteStatement& statement, int keyColumn) {

@@ -204,6 +204,31 @@ TEST(TableMapper, ASkippedRowWithoutItsKeyInTheResultIsStillReported) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "Database: a ClockRow row cannot be read and was skipped: Start is NULL"));
 }
 
+// Columns are matched to fields once per statement; every row must still land in the right fields
+// and a bad row must still be named by its key wherever the key stands.
+TEST(TableMapper, ResultColumnsMapByNameInAnyOrderAndCaseOnEveryRow) {
+  SqliteConnection connection(":memory:");
+  Mapper::CreateTable(connection);
+  for (const char* id : {"a", "b", "c"}) InsertGood(connection, id);
+  connection.Execute("update ClockRow set Seconds = 2.5, Count = 4, State = 3, Note = 'hi' where Id = 'b'");
+  connection.Execute("update ClockRow set Count = 'many' where Id = 'c'");
+  engine::LogCapture log;
+  const auto rows = Mapper::Query(
+      connection, "select note, 1 as Extra, COUNT, state, seconds, START, iD from ClockRow order by Id", {});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Id, "a");
+  EXPECT_EQ(rows[0].Seconds, 0);
+  EXPECT_FALSE(rows[0].Note.has_value());
+  EXPECT_EQ(rows[1].Id, "b");
+  EXPECT_EQ(rows[1].Seconds, 2.5);
+  EXPECT_EQ(rows[1].Count, 4);
+  EXPECT_EQ(rows[1].State, Mood::Busy);
+  EXPECT_EQ(rows[1].Note, std::optional<std::string>("hi"));
+  EXPECT_EQ(rows[1].Start, engine::DateTime(2030, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                           "Database: the ClockRow row \"c\" cannot be read and was skipped: Count: holds text, not a whole number"));
+}
+
 TEST(TableMapper, AddsMissingColumnsToAnOlderTableAndKeepsItsOwn) {
   SqliteConnection connection(":memory:");
   connection.Execute("create table ClockRow(Id varchar primary key, Seconds float, Legacy integer)");
