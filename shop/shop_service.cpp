@@ -103,7 +103,7 @@ void ShopService::BuyWithMoney(const ShopProduct& product, std::function<void(bo
           if (token.expired()) return;
           ReleaseLoadingScene();
           if (success) engine::Log::Info(kPurchaseSuccessLog);
-          else engine::Log::Error(std::string("Purchase Error: ") + reason);
+          else engine::Log::Warning(std::string("Purchase Error: ") + reason);
           if (buyCallback) buyCallback(success);
           (success ? purchaseTrySuccess : purchaseTryFail).Invoke(id);
         },

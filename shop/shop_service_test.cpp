@@ -201,6 +201,9 @@ TEST_F(ShopServiceTest, PurchasesByCostTypeAndOutcome) {
        },
        {false}, 0, 1, 100, {}, 0},
       {"duplicate delivery", "hc_pack_large", 0, nullptr, {true}, 1, 0, 600, {}, 0},
+      {"receipt refused", "hc_pack_small", 0,
+       [](auto& t) { EXPECT_FALSE(t.billing->Transactions().back().finished) << "left for a later report"; }, {true},
+       1, 0, 0, {}, 0},
       {"no-ads bought, then restored", "no_ads", 0,
        [](auto& t) {
          t.shop->RestorePurchases();
@@ -208,7 +211,7 @@ TEST_F(ShopServiceTest, PurchasesByCostTypeAndOutcome) {
        },
        {true}, 1, 0, 0, {}, 2},
   };
-  const std::vector<std::string> faults = {"", "", "", "", "", "", "buy", "cancel", "declined", "deferred", "duplicate", "buy"};
+  const std::vector<std::string> faults = {"", "", "", "", "", "", "buy", "cancel", "declined", "deferred", "duplicate", "invalid_receipt", "buy"};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
@@ -285,6 +288,23 @@ TEST_F(ShopServiceTest, KillBetweenGrantAndCompletionGrantsOnce) {
     EXPECT_EQ(transactions.back().transactionId, id);
     EXPECT_TRUE(transactions.back().finished);
   }
+}
+
+TEST_F(ShopServiceTest, StoreProductOutsideTheCatalogueGrantsNothingAndStaysUnfinished) {
+  shop.reset();
+  auto products = platform::LocalBillingService::ParseCatalogue(*engine::Resources::LoadJson("Configs/Shop/StoreCatalogue"));
+  products.push_back({"retired_pack", true, "$0.99"});
+  billing = std::make_shared<platform::LocalBillingService>(products);
+  shop = std::make_unique<ShopService>(analytics, std::make_shared<plumtest::FakeLogger>(), provider, wallet, nullptr,
+                                       billing, Shop::ShopProductsConfig::Load(), ::Shop::Configs::ShopPresets::Load());
+  Wait(shop->Init());
+  platform::ServiceFault::SetForTests("billing", "buy");
+  billing->BuyProduct("retired_pack", nullptr, 300);
+  Pump();
+  ASSERT_EQ(billing->Transactions().size(), 1u);
+  EXPECT_FALSE(billing->Transactions()[0].finished);
+  EXPECT_EQ(HC(), 0);
+  EXPECT_EQ(ads->noAdsGrants, 0);
 }
 
 TEST_F(ShopServiceTest, CatalogueFaultsFailAtLoad) {
