@@ -10,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/atomic_file.h"
 #include "engine/log.h"
+#include "platform/billing/billing_confirm_overlay.h"
 #include "platform/service_fault.h"
 
 namespace platform {
@@ -54,8 +55,11 @@ std::vector<StoreProduct> LocalBillingService::ParseCatalogue(const nlohmann::or
   return products;
 }
 
-LocalBillingService::LocalBillingService(std::vector<StoreProduct> products)
-    : products_(std::move(products)), calls_(kService), file_(calls_.Folder() / "transactions.json") {
+LocalBillingService::LocalBillingService(std::vector<StoreProduct> products, bool showDialog)
+    : products_(std::move(products)),
+      calls_(kService),
+      file_(calls_.Folder() / "transactions.json"),
+      showDialog_(showDialog) {
   Load();
 }
 
@@ -100,6 +104,12 @@ void LocalBillingService::BuyProduct(const std::string& productId, BuyResult res
   if (fault == "duplicate") return Purchase(buy, true, 2);
   buy->deferred = fault == "deferred";
   buys_.push_back(std::move(buy));
+  if (!buys_.back()->deferred && showDialog_) {
+    std::weak_ptr<int> token = alive_;
+    BillingConfirmOverlay::Show(productId, product->priceText, [this, token](bool answer) {
+      if (!token.expired()) AnswerDialog(answer);
+    });
+  }
 }
 
 void LocalBillingService::Answer(const std::shared_ptr<PendingBuy>& buy, bool success, BillingFailure failure) {

@@ -26,7 +26,9 @@ class LocalBillingService final : public IBillingService {
  public:
   static std::vector<StoreProduct> ParseCatalogue(const nlohmann::ordered_json& record);
 
-  explicit LocalBillingService(std::vector<StoreProduct> products);
+  // With `showDialog` the confirm dialog is drawn in the window (needs a running engine); without
+  // it only AnswerDialog answers it.
+  explicit LocalBillingService(std::vector<StoreProduct> products, bool showDialog = false);
 
   const std::vector<StoreProduct>& Products() const override { return products_; }
   void SetPurchaseHandler(PurchaseHandler handler) override;
@@ -69,6 +71,9 @@ class LocalBillingService final : public IBillingService {
   PurchaseHandler handler_;
   std::deque<std::function<void()>> due_;
   std::vector<std::shared_ptr<PendingBuy>> buys_;
+  const bool showDialog_;
+  // Dialog answers that arrive after this service went check it through this.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace platform
