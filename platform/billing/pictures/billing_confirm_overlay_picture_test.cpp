@@ -1,0 +1,78 @@
+// The store's confirm dialog as a player sees it, drawn offscreen and written as a PNG beside the
+// test binary (billing_confirm.png).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/png_test_support.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/test_harness.h"
+#include "engine/ui_test_driver.h"
+#include "platform/billing/billing_confirm_overlay.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = 450;
+constexpr int kHeight = 800;
+constexpr float kScale = kWidth / 1080.0f;
+
+int Row(float canvasY) { return static_cast<int>(std::lround(kHeight / 2.0f - canvasY * kScale)); }
+
+// Dark pixels in a band of rows around `canvasY`: the glyphs of a text line.
+int InkIn(const engine::sdl::RgbaImage& frame, float canvasY) {
+  int ink = 0;
+  for (int y = Row(canvasY) - 10; y <= Row(canvasY) + 10; ++y)
+    for (int x = 40; x < kWidth - 40; ++x)
+      if (frame.At(x, y)[0] < 128) ++ink;
+  return ink;
+}
+
+class BillingConfirmPictureTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
+
+  engine::TestHarness harness;
+  engine::sdl::SdlWindow window{harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::UiTestDriver ui{&harness};
+};
+
+TEST_F(BillingConfirmPictureTest, TheDialogNamesTheProductAndPriceAndBuys) {
+  std::optional<bool> answer;
+  BillingConfirmOverlay::Show("hc_pack_small", "$1.99", [&](bool buy) { answer = buy; });
+  harness.Step();
+  const std::filesystem::path path = std::filesystem::current_path() / "billing_confirm.png";
+  ASSERT_TRUE(window.SaveLastFrame(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto decoded = engine::test_support::DecodePng(bytes);
+  EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight);
+
+  EXPECT_EQ(ui.ReadText("BillingTitle"), "Confirm purchase");
+  EXPECT_EQ(ui.ReadText("BillingProduct"), "hc_pack_small");
+  EXPECT_EQ(ui.ReadText("BillingPrice"), "$1.99");
+  EXPECT_EQ(ui.ReadText("BillingBuyButtonLabel"), "Buy");
+  EXPECT_EQ(ui.ReadText("BillingCancelButtonLabel"), "Cancel");
+  const auto& frame = window.LastFrame();
+  EXPECT_LT(frame.At(8, 8)[0], 60) << "the backdrop dims the game";
+  EXPECT_GT(InkIn(frame, -300 + 290), 100) << "the title is drawn";
+
+  EXPECT_TRUE(ui.ClickButton("BillingBuyButton"));
+  harness.Step();
+  EXPECT_EQ(answer, true);
+}
+
+}  // namespace
+}  // namespace platform
