@@ -1,40 +1,17 @@
 #include "platform/local_remote_config_service.h"
 
 #include <set>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.h"
-#include "engine/log.h"
 #include "platform/service_fault.h"
+#include "platform/state_file.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kService = "remote_config";
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
-  std::fclose(file);
-  return bytes;
-}
-
-// An unreadable file is kept for a person to look at, and the service starts without it.
-void MoveAside(const std::filesystem::path& path) {
-  std::error_code error;
-  auto aside = path;
-  aside += ".corrupt";
-  std::filesystem::rename(path, aside, error);
-  engine::Log::Error("platform: " + path.filename().string() + " could not be read; moved aside to " +
-                     aside.filename().string());
-}
 
 }  // namespace
 
@@ -46,15 +23,16 @@ LocalRemoteConfigService::LocalRemoteConfigService(std::string url, Get get)
 LocalRemoteConfigService::~LocalRemoteConfigService() { Shutdown(); }
 
 void LocalRemoteConfigService::LoadActivated() {
-  const auto bytes = ReadFile(activatedFile_);
+  const auto bytes = StateFile(activatedFile_).Read();
   if (!bytes) return;
   try {
     const auto stored = nlohmann::json::parse(*bytes);
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : stored.items()) values[key] = value.get<std::string>();
     active_ = std::move(values);
-  } catch (const nlohmann::json::exception&) {
-    MoveAside(activatedFile_);
+  } catch (const nlohmann::json::exception& e) {
+    // Kept for a person to look at; the service starts from its defaults.
+    StateFile(activatedFile_).MoveAside(e.what());
   }
 }
 
@@ -161,7 +139,7 @@ bool LocalRemoteConfigService::Activate() {
   }
   calls_.Record("Activate");
   // A failed write keeps the values for this run; the next run serves the older set.
-  engine::AtomicFile::Write(activatedFile_, bytes);
+  StateFile(activatedFile_).Write(bytes);
   return true;
 }
 

@@ -2,14 +2,12 @@
 
 #include <cstdio>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include "engine/application.h"
-#include "engine/atomic_file.h"
-#include "engine/log.h"
 #include "platform/analytics/json_line_writer.h"
 #include "platform/service_fault.h"
+#include "platform/state_file.h"
 
 namespace platform {
 
@@ -24,17 +22,6 @@ std::string RandomText(std::size_t length) {
   text.reserve(length);
   for (std::size_t i = 0; i < length; ++i) text += kAlphabet[pick(random)];
   return text;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
-  std::fclose(file);
-  return bytes;
 }
 
 const char* AnswerName(LocalAnalyticsService::SignInAnswer answer) {
@@ -74,21 +61,16 @@ void LocalAnalyticsService::Record(const char* call, nlohmann::ordered_json deta
 }
 
 void LocalAnalyticsService::LoadUser() {
-  const auto bytes = ReadFile(userFile_);
+  const auto bytes = StateFile(userFile_).Read();
   if (!bytes) return;
   try {
     const auto stored = nlohmann::json::parse(*bytes);
     AnalyticsUser user{stored.at("userId").get<std::string>(), stored.value("displayName", std::string())};
     if (user.userId.empty()) throw std::runtime_error("no user id");
     user_ = std::move(user);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Kept for a person to look at; the service starts signed out.
-    std::error_code error;
-    auto aside = userFile_;
-    aside += ".corrupt";
-    std::filesystem::rename(userFile_, aside, error);
-    engine::Log::Error("platform: " + userFile_.filename().string() + " could not be read; moved aside to " +
-                       aside.filename().string());
+    StateFile(userFile_).MoveAside(e.what());
   }
 }
 
@@ -146,7 +128,7 @@ SignInResult LocalAnalyticsService::Answer(SignInAnswer answer) {
     user = *user_;
   }
   // A failed write keeps the user for this run; the next run signs in afresh.
-  engine::AtomicFile::Write(userFile_, nlohmann::json{{"userId", user.userId}, {"displayName", user.displayName}}.dump());
+  StateFile(userFile_).Write(nlohmann::json{{"userId", user.userId}, {"displayName", user.displayName}}.dump());
   return {SignInResult::Kind::Succeeded, std::move(user), ""};
 }
 

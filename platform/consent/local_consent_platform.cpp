@@ -6,33 +6,20 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.h"
 #include "engine/handle.h"
-#include "engine/log.h"
 #include "engine/scheduler.h"
 #include "platform/consent/consent_form_overlay.h"
 #include "platform/service_fault.h"
+#include "platform/state_file.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kService = "consent";
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
-  std::fclose(file);
-  return bytes;
-}
 
 const char* ChoiceName(ConsentFormOverlay::Choice choice) {
   switch (choice) {
@@ -65,7 +52,7 @@ struct LocalConsentPlatform::Shared {
   Shared() { Load(); }
 
   void Load() {
-    const auto bytes = ReadFile(stateFile);
+    const auto bytes = StateFile(stateFile).Read();
     if (!bytes) return;
     try {
       const auto stored = nlohmann::json::parse(*bytes);
@@ -74,12 +61,7 @@ struct LocalConsentPlatform::Shared {
     } catch (const nlohmann::json::exception&) {
       answered = adsAllowed = false;
       // Kept for a person to look at; the platform starts as on a new device.
-      std::error_code error;
-      auto aside = stateFile;
-      aside += ".corrupt";
-      std::filesystem::rename(stateFile, aside, error);
-      engine::Log::Error("platform: " + stateFile.filename().string() + " of the consent platform could not be read; moved aside to " +
-                         aside.filename().string());
+      StateFile(stateFile).MoveAside("the consent platform's state");
     }
   }
 
@@ -115,7 +97,7 @@ struct LocalConsentPlatform::Shared {
       text = StateText();
     }
     // A failed write keeps the answer for this run; the next run asks again.
-    engine::AtomicFile::Write(stateFile, text);
+    StateFile(stateFile).Write(text);
   }
 
   static void Show(const std::shared_ptr<Shared>& self, ConsentFormOverlay::Kind kind, Answer dismissed) {

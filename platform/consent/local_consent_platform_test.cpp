@@ -172,7 +172,7 @@ TEST_F(LocalConsentPlatformTest, UnreadableStateIsMovedAsideAndTheFormIsRequired
   std::ofstream(state) << R"({"answered": "yes"})";
   engine::LogCapture log;
   LocalConsentPlatform platform;
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "state.json of the consent platform could not be read"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "state.json could not be read (the consent platform's state)"));
   EXPECT_TRUE(std::filesystem::exists(state.string() + ".corrupt"));
   EXPECT_FALSE(Update(platform));
   Answers form;

@@ -12,7 +12,7 @@
 #include "engine/utc_clock.h"
 #include "platform/notifications/notification_tray.h"
 #include "platform/service_fault.h"
-#include "platform/stand_in/state_file.h"
+#include "platform/state_file.h"
 
 namespace platform {
 

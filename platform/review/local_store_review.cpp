@@ -11,7 +11,7 @@
 #include "engine/spawn.h"
 #include "platform/review/rating_dialog.h"
 #include "platform/service_fault.h"
-#include "platform/stand_in/state_file.h"
+#include "platform/state_file.h"
 
 namespace platform {
 

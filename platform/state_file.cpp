@@ -1,4 +1,4 @@
-#include "platform/stand_in/state_file.h"
+#include "platform/state_file.h"
 
 #include <cstdio>
 #include <system_error>
