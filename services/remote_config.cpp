@@ -96,7 +96,9 @@ RemoteConfig::RemoteConfig(std::shared_ptr<ILogger> logger, std::shared_ptr<plat
 }
 
 RemoteConfig::~RemoteConfig() {
-  // Joins the fetch's worker, so no completion arrives once this is gone.
+  // The fetch's worker may still be finishing its completion (the experiments are logged after
+  // Initialized completes): join it before the adapter it reads goes.
+  if (state_->service) state_->service->Shutdown();
   state_->firebaseRemoteConfig.reset();
 }
 
