@@ -61,7 +61,7 @@ class FormatArg {
 };
 
 // Composite formatting: "{index[,alignment][:specifier]}" items replaced by their argument, "{{" and
-// "}}" for literal braces. Specs for numbers: D[n] (integers), F[n], N[n], G[n], or a custom
+// "}}" for literal braces. Format strings for numbers: D[n] (integers), F[n], N[n], G[n], or a custom
 // pattern of 0 # . , % 'literal' \c with up to three ';' sections (positive;negative;zero), at
 // most kMaxCustomFormatLength characters long.
 // Text, bool ("True"/"False") and char arguments ignore the specifier. Midpoints round away from

@@ -105,7 +105,7 @@ class TripleBonus final : public Plumvale2::Tree::IBranchBonusProvider {
   double GetMultiplier() override { return 3; }
 };
 
-struct BranchSpec {
+struct BranchSetup {
   int timeRate;
   double baseProfit;
   int level;
@@ -125,17 +125,17 @@ class TimeTravelProductProviderTest : public testing::Test {
     ServiceLocator::GameServices::RegisterService<FeedbackValueEffect::IFeedbackTrigger>(feedback);
   }
 
-  std::shared_ptr<Branch> AddBranch(const BranchSpec& spec,
+  std::shared_ptr<Branch> AddBranch(const BranchSetup& setup,
                                     std::vector<std::shared_ptr<Plumvale2::Tree::IBranchBonusProvider>> bonuses = {}) {
-    const auto config = plumtest::MakeBranchConfig("B" + std::to_string(economy->branches.size()), spec.timeRate,
-                                                   spec.baseProfit);
+    const auto config = plumtest::MakeBranchConfig("B" + std::to_string(economy->branches.size()), setup.timeRate,
+                                                   setup.baseProfit);
     auto producer = std::make_shared<Plumvale2::Tree::FruitsProducer>(
         config->Name, config->ProductConfig, GameEconomy::FruitProducerDRM{config->Name + "_Fruit", 0, 0},
         config->VisualProductsCapacity);
     producers.push_back(producer);
     auto branch = std::make_shared<Branch>(
         config,
-        GameEconomy::BranchDRM{config->Name, true, static_cast<float>(spec.timeRate), spec.milestone, spec.level, 0},
+        GameEconomy::BranchDRM{config->Name, true, static_cast<float>(setup.timeRate), setup.milestone, setup.level, 0},
         std::vector<int>{10, 25, 50}, producer, std::move(bonuses));
     economy->branches.push_back(branch);
     return branch;
@@ -158,7 +158,7 @@ class TimeTravelProductProviderTest : public testing::Test {
 TEST_F(TimeTravelProductProviderTest, PaysEachActiveBranchsProfitWithoutBonusOverTheTravelledTime) {
   struct Case {
     std::string name;
-    std::vector<BranchSpec> branches;
+    std::vector<BranchSetup> branches;
     double seconds;
     double expected;
   };
@@ -174,7 +174,7 @@ TEST_F(TimeTravelProductProviderTest, PaysEachActiveBranchsProfitWithoutBonusOve
     economy->branches.clear();
     wallet->balances.clear();
     feedback->notes.clear();
-    for (const auto& spec : c.branches) AddBranch(spec);
+    for (const auto& setup : c.branches) AddBranch(setup);
     auto provider = Provider({{"other", 1}, {"tt", c.seconds}});
 
     provider.OnProductPurchased(Product("tt"));

@@ -9,6 +9,7 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
+#include "platform/stand_in/overlay_ui.h"
 
 namespace platform {
 
@@ -17,42 +18,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-// A child centred at `position` from its parent's centre.
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
-
-engine::Text* AddText(GameObject* go, std::string text, float fontSize, engine::Alignment alignment,
-                      engine::Color color) {
-  auto* t = go->AddComponent<engine::Text>();
-  t->SetText(std::move(text));
-  t->SetFontSize(fontSize);
-  t->SetAlignment(alignment);
-  t->SetColor(color);
-  t->SetRaycastTarget(false);
-  return t;
-}
-
-engine::Button* AddButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
-                          std::string label, engine::Color fill, engine::Color ink) {
-  GameObject* go = Element(name, parent, position, size);
-  go->AddComponent<engine::Image>()->SetColor(fill);
-  auto* button = go->AddComponent<engine::Button>();
-  AddText(Stretched(name + "Label", go), std::move(label), 46, engine::Alignment::MiddleCenter, ink);
-  return button;
-}
 
 }  // namespace
 
@@ -62,17 +27,17 @@ engine::Handle<BillingConfirmOverlay> BillingConfirmOverlay::Show(const std::str
   engine::Object::DontDestroyOnLoad(root);
   root->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
   // The store's sheet dims the game and takes every touch.
-  Stretched("BillingBackdrop", root)->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
-  GameObject* panel = Element("BillingPanel", root, {0, -300}, {1000, 760});
+  OverlayUi::Stretched("BillingBackdrop", root)->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+  GameObject* panel = OverlayUi::Element("BillingPanel", root, {0, -300}, {1000, 760});
   panel->AddComponent<engine::Image>()->SetColor(engine::Color::White());
   const engine::Color ink = engine::Color::FromBytes(30, 30, 30);
   const engine::Color green = engine::Color::FromBytes(1, 135, 95);
-  AddText(Element("BillingTitle", panel, {0, 290}, {900, 100}), "Confirm purchase", 60, engine::Alignment::MiddleLeft, ink);
-  AddText(Element("BillingProduct", panel, {0, 170}, {900, 90}), productId, 46, engine::Alignment::MiddleLeft, ink);
-  AddText(Element("BillingPrice", panel, {0, 70}, {900, 90}), priceText, 52, engine::Alignment::MiddleLeft, green);
+  OverlayUi::AlignedText(OverlayUi::Element("BillingTitle", panel, {0, 290}, {900, 100}), "Confirm purchase", 60, engine::Alignment::MiddleLeft, ink);
+  OverlayUi::AlignedText(OverlayUi::Element("BillingProduct", panel, {0, 170}, {900, 90}), productId, 46, engine::Alignment::MiddleLeft, ink);
+  OverlayUi::AlignedText(OverlayUi::Element("BillingPrice", panel, {0, 70}, {900, 90}), priceText, 52, engine::Alignment::MiddleLeft, green);
   auto* overlay = root->AddComponent<BillingConfirmOverlay>(std::move(answered));
-  auto* buy = AddButton("BillingBuyButton", panel, {0, -90}, {900, 130}, "Buy", green, engine::Color::White());
-  auto* cancel = AddButton("BillingCancelButton", panel, {0, -250}, {900, 130}, "Cancel",
+  auto* buy = OverlayUi::ColouredButton("BillingBuyButton", panel, {0, -90}, {900, 130}, "Buy", green, engine::Color::White());
+  auto* cancel = OverlayUi::ColouredButton("BillingCancelButton", panel, {0, -250}, {900, 130}, "Cancel",
                            engine::Color::FromBytes(230, 230, 230), ink);
   // The buttons are children of the overlay's object, so they go with it.
   buy->onClick.Add([overlay] { overlay->Answer(true); });

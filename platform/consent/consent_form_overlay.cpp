@@ -9,6 +9,7 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
+#include "platform/stand_in/overlay_ui.h"
 
 namespace platform {
 
@@ -27,42 +28,6 @@ constexpr const char* kPrivacyOptionsBody =
     "Choose whether Plumvale 2 and its partners may use data from this device to show you "
     "personalised ads and to measure them.";
 
-// A child centred at `position` from its parent's centre.
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
-
-engine::Text* AddText(GameObject* go, std::string text, float fontSize, engine::Alignment alignment,
-                      engine::Color color) {
-  auto* t = go->AddComponent<engine::Text>();
-  t->SetText(std::move(text));
-  t->SetFontSize(fontSize);
-  t->SetAlignment(alignment);
-  t->SetColor(color);
-  t->SetRaycastTarget(false);
-  return t;
-}
-
-engine::Button* AddButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
-                          std::string label, engine::Color fill, engine::Color ink) {
-  GameObject* go = Element(name, parent, position, size);
-  go->AddComponent<engine::Image>()->SetColor(fill);
-  auto* button = go->AddComponent<engine::Button>();
-  AddText(Stretched(name + "Label", go), std::move(label), 46, engine::Alignment::MiddleCenter, ink);
-  return button;
-}
 
 }  // namespace
 
@@ -73,34 +38,34 @@ engine::Handle<ConsentFormOverlay> ConsentFormOverlay::Show(Kind kind, bool cons
   engine::Object::DontDestroyOnLoad(root);
   root->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
   // Opaque and full-screen: the platform's form hides the game and takes every touch.
-  Stretched(prefix + "Backdrop", root)->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(32, 36, 44));
+  OverlayUi::Stretched(prefix + "Backdrop", root)->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(32, 36, 44));
 
-  GameObject* panel = Element(prefix + "Panel", root, {0, 0}, {960, 1300});
+  GameObject* panel = OverlayUi::Element(prefix + "Panel", root, {0, 0}, {960, 1300});
   panel->AddComponent<engine::Image>()->SetColor(engine::Color::White());
   const engine::Color ink = engine::Color::FromBytes(30, 30, 30);
   const engine::Color blue = engine::Color::FromBytes(26, 115, 232);
-  AddText(Element(prefix + "Title", panel, {0, 520}, {860, 120}), form ? kConsentFormTitle : kPrivacyOptionsTitle, 64,
+  OverlayUi::AlignedText(OverlayUi::Element(prefix + "Title", panel, {0, 520}, {860, 120}), form ? kConsentFormTitle : kPrivacyOptionsTitle, 64,
           engine::Alignment::MiddleLeft, ink);
-  AddText(Element(prefix + "Body", panel, {0, 210}, {860, 480}), form ? kConsentFormBody : kPrivacyOptionsBody, 42,
+  OverlayUi::AlignedText(OverlayUi::Element(prefix + "Body", panel, {0, 210}, {860, 480}), form ? kConsentFormBody : kPrivacyOptionsBody, 42,
           engine::Alignment::UpperLeft, ink);
 
   auto* overlay = root->AddComponent<ConsentFormOverlay>(std::move(chosen));
   float buttonsTop = -160;
   if (!form) {
-    AddText(Element(prefix + "Choice", panel, {0, 20}, {860, 80}),
+    OverlayUi::AlignedText(OverlayUi::Element(prefix + "Choice", panel, {0, 20}, {860, 80}),
             consented ? "Current choice: consent given" : "Current choice: no consent", 42,
             engine::Alignment::MiddleLeft, ink);
     buttonsTop = -120;
   }
-  auto* consent = AddButton(prefix + "ConsentButton", panel, {0, buttonsTop}, {860, 140}, "Consent", blue,
+  auto* consent = OverlayUi::ColouredButton(prefix + "ConsentButton", panel, {0, buttonsTop}, {860, 140}, "Consent", blue,
                             engine::Color::White());
-  auto* refuse = AddButton(prefix + "DoNotConsentButton", panel, {0, buttonsTop - 170}, {860, 140}, "Do not consent",
+  auto* refuse = OverlayUi::ColouredButton(prefix + "DoNotConsentButton", panel, {0, buttonsTop - 170}, {860, 140}, "Do not consent",
                            engine::Color::FromBytes(232, 240, 254), blue);
   // The buttons are children of the overlay's object, so they go with it.
   consent->onClick.Add([overlay] { overlay->Choose(Choice::Consent); });
   refuse->onClick.Add([overlay] { overlay->Choose(Choice::DoNotConsent); });
   if (!form) {
-    auto* close = AddButton(prefix + "CloseButton", panel, {0, buttonsTop - 340}, {860, 140}, "Close",
+    auto* close = OverlayUi::ColouredButton(prefix + "CloseButton", panel, {0, buttonsTop - 340}, {860, 140}, "Close",
                             engine::Color::White(), blue);
     close->onClick.Add([overlay] { overlay->Choose(Choice::Close); });
   }

@@ -76,4 +76,24 @@ engine::Button* OverlayUi::LabelledButton(const std::string& name, GameObject* p
   return button;
 }
 
+engine::Text* OverlayUi::AlignedText(GameObject* object, std::string text, float fontSize, engine::Alignment alignment,
+                                     engine::Color color) {
+  auto* t = object->AddComponent<engine::Text>();
+  t->SetText(std::move(text));
+  t->SetFontSize(fontSize);
+  t->SetAlignment(alignment);
+  t->SetColor(color);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+engine::Button* OverlayUi::ColouredButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                                          std::string label, engine::Color fill, engine::Color ink) {
+  GameObject* object = Element(name, parent, position, size);
+  object->AddComponent<engine::Image>()->SetColor(fill);
+  auto* button = object->AddComponent<engine::Button>();
+  AlignedText(Stretched(name + "Label", object), std::move(label), 46, engine::Alignment::MiddleCenter, ink);
+  return button;
+}
+
 }  // namespace platform

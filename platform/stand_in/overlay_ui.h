@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/alignment.h"
 #include "engine/vector.h"
 
 namespace engine {
@@ -33,6 +34,12 @@ class OverlayUi {
   static void Fill(engine::GameObject* object, engine::Color color, bool takesClicks = true);
   static engine::Text* Label(engine::GameObject* object, std::string text, float fontSize,
                              engine::Color color = engine::Color::Black());
+  // Text aligned in its box that takes no clicks.
+  static engine::Text* AlignedText(engine::GameObject* object, std::string text, float fontSize,
+                                   engine::Alignment alignment, engine::Color color);
+  // A button of one colour, its centred label in `ink` on a child named "<name>Label".
+  static engine::Button* ColouredButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
+                                        engine::Vector2 size, std::string label, engine::Color fill, engine::Color ink);
   // A button with a grey face and a centred label on a child named "Label".
   static engine::Button* LabelledButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
                                         engine::Vector2 size, std::string label);
