@@ -18,6 +18,25 @@ InputManager::InputManager()
 InputManager::InputManager(std::shared_ptr<KXUnity::Events::IEventManager> eventManager)
     : eventManager(std::move(eventManager)) {}
 
+InputManager* InputManager::CreateForScene(engine::GameObject* parent, engine::Camera* camera,
+                                           std::shared_ptr<KXUnity::Events::IEventManager> eventManager) {
+  auto* go = engine::GameObject::Create("InputManager", parent);
+  const bool wasActive = go->ActiveSelf();
+  // Wired before it wakes: the manager subscribes to its listeners in Awake.
+  go->SetActive(false);
+  auto* tap = go->AddComponent<TapListener>();
+  tap->RequiredTapInterval = kSceneRequiredTapInterval;
+  auto* swipe = go->AddComponent<SwipeListener>();
+  auto* input = go->AddComponent<InputManager>(std::move(eventManager));
+  input->Camera = camera;
+  input->tapListener = tap;
+  input->swipeListener = swipe;
+  input->tapAndHoldRadius = kSceneTapAndHoldRadius;
+  input->swipeCooldownTime = kSceneSwipeCooldownTime;
+  go->SetActive(wasActive);
+  return input;
+}
+
 void InputManager::Awake() {
   if (TapListener* tap = tapListener.Get()) tapSubscription = tap->OnFinger().Add(this, &InputManager::HandleTap);
   if (SwipeListener* swipe = swipeListener.Get()) {

@@ -35,6 +35,17 @@ class InputManager : public engine::Component {
 
   bool IsSwiping() const { return isSwiping; }
 
+  // The game scene's values: a finger resting on a branch jitters by a pixel or two and collects
+  // nothing; one tap collects once.
+  static constexpr float kSceneTapAndHoldRadius = 4;
+  static constexpr float kSceneSwipeCooldownTime = 0.05f;
+  static constexpr int kSceneRequiredTapInterval = 0;
+
+  // The scene's "InputManager" object under `parent` (null: a scene root) with both listeners,
+  // wired and set to the scene's values, casting rays through `camera` (null: the main camera).
+  static InputManager* CreateForScene(engine::GameObject* parent, engine::Camera* camera,
+                                      std::shared_ptr<KXUnity::Events::IEventManager> eventManager);
+
  protected:
   void Awake() override;
   void LateUpdate() override;

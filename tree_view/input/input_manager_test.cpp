@@ -155,8 +155,8 @@ TEST_P(InputPathTest, SwipeEventsAndTouches) {
   EXPECT_EQ(static_cast<int>(touches.size()), c.touches);
 }
 
-// A finger creeping 1 pixel a frame across the branch.
-std::vector<engine::Vector2> Resting() { return Line({530, 960}, {540, 960}, 10); }
+// A finger creeping half a pixel a frame over the branch, held too long (0.4 s) to be a tap.
+std::vector<engine::Vector2> Resting() { return Line({530, 960}, {540, 960}, 20); }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, InputPathTest,
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Holding: under the hold radius each frame, however far it drifts in all.
         PathCase{"resting", Resting(), 3, 0.05f, 0, 0},
         // Without a hold radius the same creep is a swipe, touching every third frame.
-        PathCase{"resting_without_radius", Resting(), 0, 0.05f, 10, 4},
+        PathCase{"resting_without_radius", Resting(), 0, 0.05f, 20, 7},
         // Three frames on the branch: one touch, then cooling down.
         PathCase{"short", Line({400, 960}, {700, 960}, 3), 3, 0.05f, 3, 1},
         // Six frames on the branch: touched again once the cool-down has run out.
@@ -200,6 +200,27 @@ INSTANTIATE_TEST_SUITE_P(Taps, InputTapTest,
                                            TapCase{"scene_single", 0, 1, 1},
                                            TapCase{"scene_double", 0, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The scene's rig: a resting finger collects nothing, a swipe collects once per cool-down, and
+// a single tap collects once.
+TEST_F(InputFixture, TheScenesValues) {
+  InputManager* input = InputManager::CreateForScene(nullptr, camera, events);
+  harness.Step();
+  EXPECT_EQ(input->gameObject()->Name(), "InputManager");
+  EXPECT_GT(input->tapAndHoldRadius, 1.5f);
+  EXPECT_LT(input->tapAndHoldRadius, 10.0f);
+  EXPECT_EQ(input->swipeCooldownTime, 0.05f);
+  EXPECT_EQ(input->tapListener->RequiredTapInterval, 0);
+  Path(Resting());
+  EXPECT_EQ(swipeCount, 0);
+  EXPECT_TRUE(touches.empty());
+  engine::FingerTestDriver::Tap(harness, {540, 960});
+  EXPECT_EQ(touches.size(), 1u);
+  harness.Step(5);
+  Path(Line({400, 960}, {700, 960}, 3));
+  EXPECT_EQ(swipeCount, 3);
+  EXPECT_EQ(touches.size(), 2u);
+}
 
 TEST(TapListenerDefaults, AreTheClassDefaults) {
   const TapListener listener;
