@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 
 namespace engine::sdl {
 namespace {
@@ -17,6 +22,34 @@ bool HasVisiblePixel(const SDL_Surface* surface) {
       if (row[x * 4 + 3] != 0) return true;
   }
   return false;
+}
+
+double Attribute(const std::string& tag, const char* name, bool* percent) {
+  const std::regex pattern(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+  std::smatch match;
+  if (!std::regex_search(tag, match, pattern)) return 0;
+  const std::string value = match[1].str();
+  if (percent != nullptr) *percent = value.find('%') != std::string::npos;
+  return std::strtod(value.c_str(), nullptr);
+}
+
+// Whether the root element gives the picture a size (width and height, or a view box). The
+// rasteriser leaks what it parsed of a picture without one, so such text never reaches it.
+bool HasPictureSize(const std::string& text) {
+  const std::size_t open = text.find("<svg");
+  if (open == std::string::npos) return false;
+  const std::size_t close = text.find('>', open);
+  if (close == std::string::npos) return false;
+  const std::string tag = text.substr(open, close - open);
+  bool widthPercent = false;
+  bool heightPercent = false;
+  const double width = Attribute(tag, "width", &widthPercent);
+  const double height = Attribute(tag, "height", &heightPercent);
+  if (width > 0 && height > 0 && !widthPercent && !heightPercent) return true;
+  const std::regex viewBox("\\sviewBox\\s*=\\s*[\"']\\s*[-+0-9.eE]+[\\s,]+[-+0-9.eE]+[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)");
+  std::smatch match;
+  return std::regex_search(tag, match, viewBox) && std::strtod(match[1].str().c_str(), nullptr) > 0 &&
+         std::strtod(match[2].str().c_str(), nullptr) > 0;
 }
 
 }  // namespace
@@ -32,7 +65,17 @@ int SvgRasterizer::SizeStep(float pixels) {
 
 SDL_Surface* SvgRasterizer::Rasterize(const std::filesystem::path& file, int side) {
   side = std::clamp(side, 1, kLargestStep);
-  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    SDL_SetError("the file cannot be read");
+    return nullptr;
+  }
+  const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  if (!HasPictureSize(text)) {
+    SDL_SetError("the root <svg> element gives no width and height or viewBox");
+    return nullptr;
+  }
+  SDL_RWops* in = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (in == nullptr) return nullptr;
   SDL_Surface* drawn = IMG_LoadSizedSVG_RW(in, side, side);
   SDL_RWclose(in);

@@ -70,13 +70,20 @@ TEST(SvgRasterizerTest, SizeSteps) {
     EXPECT_EQ(SvgRasterizer::SizeStep(c.pixels), c.step) << c.pixels;
 }
 
-TEST(SvgRasterizerTest, BrokenFilesGiveNothing) {
+TEST(SvgRasterizerTest, BrokenFilesGiveNothingAndLeakNothing) {
   std::string pattern = (std::filesystem::temp_directory_path() / "svg_XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path dir = pattern;
   std::ofstream(dir / "garbage.svg") << "this is no picture";
   std::ofstream(dir / "text_only.svg")
       << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><text x="1" y="9">A</text></svg>)";
+  std::ofstream(dir / "no_size.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)";
+  std::ofstream(dir / "view_box.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" viewBox="0 0 10 20"><rect width="10" height="20"/></svg>)";
+  EXPECT_TRUE(SvgRasterizer::RasterizeToImage(dir / "no_size.svg", 32).Empty());
+  const RgbaImage tall = SvgRasterizer::RasterizeToImage(dir / "view_box.svg", 32);
+  EXPECT_EQ(tall.width, 16) << "a view box alone sizes the picture";
+  EXPECT_EQ(tall.height, 32);
   EXPECT_TRUE(SvgRasterizer::RasterizeToImage(dir / "garbage.svg", 32).Empty());
   EXPECT_TRUE(SvgRasterizer::RasterizeToImage(dir / "text_only.svg", 32).Empty());
   EXPECT_TRUE(SvgRasterizer::RasterizeToImage(dir / "missing.svg", 32).Empty());
