@@ -24,12 +24,11 @@ bool HasVisiblePixel(const SDL_Surface* surface) {
   return false;
 }
 
-double Attribute(const std::string& tag, const char* name, bool* percent) {
-  const std::regex pattern(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+double Attribute(const std::string& tag, const std::regex& pattern, bool* percent) {
   std::smatch match;
   if (!std::regex_search(tag, match, pattern)) return 0;
   const std::string value = match[1].str();
-  if (percent != nullptr) *percent = value.find('%') != std::string::npos;
+  *percent = value.find('%') != std::string::npos;
   return std::strtod(value.c_str(), nullptr);
 }
 
@@ -43,10 +42,12 @@ bool HasPictureSize(const std::string& text) {
   const std::string tag = text.substr(open, close - open);
   bool widthPercent = false;
   bool heightPercent = false;
-  const double width = Attribute(tag, "width", &widthPercent);
-  const double height = Attribute(tag, "height", &heightPercent);
+  static const std::regex widthPattern("\\swidth\\s*=\\s*[\"']([^\"']*)[\"']");
+  static const std::regex heightPattern("\\sheight\\s*=\\s*[\"']([^\"']*)[\"']");
+  const double width = Attribute(tag, widthPattern, &widthPercent);
+  const double height = Attribute(tag, heightPattern, &heightPercent);
   if (width > 0 && height > 0 && !widthPercent && !heightPercent) return true;
-  const std::regex viewBox("\\sviewBox\\s*=\\s*[\"']\\s*[-+0-9.eE]+[\\s,]+[-+0-9.eE]+[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)");
+  static const std::regex viewBox("\\sviewBox\\s*=\\s*[\"']\\s*[-+0-9.eE]+[\\s,]+[-+0-9.eE]+[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)");
   std::smatch match;
   return std::regex_search(tag, match, viewBox) && std::strtod(match[1].str().c_str(), nullptr) > 0 &&
          std::strtod(match[2].str().c_str(), nullptr) > 0;
@@ -80,8 +81,11 @@ SDL_Surface* SvgRasterizer::Rasterize(const std::filesystem::path& file, int sid
   SDL_Surface* drawn = IMG_LoadSizedSVG_RW(in, side, side);
   SDL_RWclose(in);
   if (drawn == nullptr) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
+  SDL_Surface* rgba = drawn;
+  if (drawn->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+  }
   if (rgba == nullptr) return nullptr;
   if (rgba->w <= 0 || rgba->h <= 0 || !HasVisiblePixel(rgba)) {
     SDL_FreeSurface(rgba);
