@@ -5,6 +5,7 @@
 #include "engine/collider_2d.h"
 #include "engine/fingers.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/physics_2d.h"
 #include "foundation/events/swipe_event.h"
 #include "foundation/game_services.h"
@@ -38,6 +39,7 @@ InputManager* InputManager::CreateForScene(engine::GameObject* parent, engine::C
 }
 
 void InputManager::Awake() {
+  if (!eventManager) engine::Log::Error("InputManager: no event bus is registered; swipes are not announced");
   if (TapListener* tap = tapListener.Get()) tapSubscription = tap->OnFinger().Add(this, &InputManager::HandleTap);
   if (SwipeListener* swipe = swipeListener.Get()) {
     startSubscription = swipe->OnStartSwipe().Add(this, &InputManager::OnStartSwipe);
