@@ -15,6 +15,7 @@ enum class AnimatedProperty {
   LocalScaleX,
   LocalScaleY,
   LocalScaleZ,
+  LocalRotation,  // degrees counter-clockwise about z (a sway, a shake)
   Alpha,   // through the IAlphaTarget component of the object
   Active,  // the object's active flag: active while the curve is above 0.5
 };

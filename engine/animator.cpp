@@ -327,6 +327,9 @@ void Animator::ApplyTracks(const AnimationClip& clip, double time) {
         s.z = v;
         tr.SetLocalScale(s);
         break;
+      case AnimatedProperty::LocalRotation:
+        tr.SetLocalRotation(v);
+        break;
       case AnimatedProperty::Alpha:
         if (auto* alpha = target->GetComponent<IAlphaTarget>())
           alpha->SetAlpha(v);

@@ -216,3 +216,54 @@ TEST_F(AnimatorTest, LoopingClipsFireTheirEventsEveryLoop) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A looping sway of ±2° and a shake on a trigger, both written into the object's local
+// rotation (degrees about z); the shake ends back at rest and the sway takes over again.
+TEST(AnimatorRotationTest, SwayAndShakeTurnTheObject) {
+  TestHarness harness{{.frameTime = 0.1}};
+  GameObject* branch = GameObject::Create("Branch");
+  GameObject* leaves = GameObject::Create("Leaves", branch);
+  AnimationCurve sway;
+  sway.AddKey(0, 0, TangentMode::Linear);
+  sway.AddKey(0.5f, 2, TangentMode::Linear);
+  sway.AddKey(1.5f, -2, TangentMode::Linear);
+  sway.AddKey(2, 0, TangentMode::Linear);
+  auto idle = std::make_shared<AnimationClip>("AnimateIdle", 2, true);
+  idle->AddTrack("", AnimatedProperty::LocalRotation, sway);
+  AnimationCurve shake;
+  shake.AddKey(0, 0, TangentMode::Linear);
+  shake.AddKey(0.1f, 8, TangentMode::Linear);
+  shake.AddKey(0.2f, -8, TangentMode::Linear);
+  shake.AddKey(0.3f, 0, TangentMode::Linear);
+  auto touch = std::make_shared<AnimationClip>("AnimateBranchTouch", 0.3f);
+  touch->AddTrack("Leaves", AnimatedProperty::LocalRotation, shake);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddParameter("AnimateBranchTouch", AnimatorParameterType::Trigger)
+      .AddState("Idle", idle)
+      .AddState("Touch", touch);
+  controller->AddAnyStateTransition("Touch").If("AnimateBranchTouch");
+  controller->AddTransition("Touch", "Idle").ExitTime(1);
+  auto* animator = branch->AddComponent<Animator>(controller);
+
+  harness.Step(5);  // 0.5 s into the sway
+  EXPECT_NEAR(branch->GetTransform().LocalRotation(), 2, 1e-3);
+  harness.Step(10);  // 1.5 s
+  EXPECT_NEAR(branch->GetTransform().LocalRotation(), -2, 1e-3);
+  EXPECT_EQ(leaves->GetTransform().LocalRotation(), 0);
+
+  animator->SetTrigger("AnimateBranchTouch");
+  harness.Step();
+  ASSERT_EQ(animator->CurrentStateName(), "Touch");
+  EXPECT_NEAR(leaves->GetTransform().LocalRotation(), 8, 1e-3);
+  harness.Step();
+  EXPECT_NEAR(leaves->GetTransform().LocalRotation(), -8, 1e-3);
+  harness.Step(2);
+  EXPECT_NEAR(leaves->GetTransform().LocalRotation(), 0, 1e-3);
+  EXPECT_EQ(animator->CurrentStateName(), "Idle");
+}
+
+}  // namespace
+}  // namespace engine

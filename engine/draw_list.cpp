@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/particle_emitter.h"
+#include "engine/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,8 @@ void AppendWorldParticles(DrawList& list) {
 DrawList DrawList::Build() {
   Canvas::ForceUpdateCanvases();
   DrawList list;
+  // World sprites stand behind everything on a canvas.
+  if (const Camera* camera = Camera::Main()) SpriteRenderer::AppendAll(list, *camera);
   bool worldParticlesDrawn = false;
   for (Canvas* canvas : Canvas::RootCanvases()) {
     if (!worldParticlesDrawn && canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay) {

@@ -10,7 +10,8 @@ namespace engine {
 
 // The picture of the interface as a flat list of commands in draw order (first is bottom).
 //
-// Build() updates the canvases (Canvas::ForceUpdateCanvases) and walks them in draw order (see
+// Build() first draws the world's SpriteRenderers through Camera::Main() (none, not seen), then
+// updates the canvases (Canvas::ForceUpdateCanvases) and walks them in draw order (see
 // Canvas); each graphic appends its commands. World-space canvases come out projected through
 // their camera. Live particles are Quads of their colour, one square of their size each: an
 // emitter under a canvas draws after the graphics of its object (before its children); emitters

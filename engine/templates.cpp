@@ -7,6 +7,11 @@
 
 namespace engine {
 
+bool Templates::IsRegistered(std::string_view name) {
+  Templates* self = Current();
+  return self != nullptr && static_cast<bool>(self->Find(name));
+}
+
 GameObject* Templates::Instantiate(std::string_view name, GameObject* parent) {
   Templates* self = Current();
   if (self == nullptr) return nullptr;

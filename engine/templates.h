@@ -20,6 +20,8 @@ class Templates : public BuilderRegistry<Templates, std::function<void(GameObjec
   // finished, so the builder can wire fields first. Unknown name: error logged, null. A builder
   // that throws has the exception logged, its partial tree destroyed, and gives null.
   static GameObject* Instantiate(std::string_view name, GameObject* parent = nullptr);
+  // Whether the current runtime has a template of that name.
+  static bool IsRegistered(std::string_view name);
 
  private:
   friend class Runtime;

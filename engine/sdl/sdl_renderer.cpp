@@ -11,6 +11,7 @@
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_fonts.h"
+#include "engine/sdl/svg_rasterizer.h"
 
 namespace engine::sdl {
 namespace {
@@ -39,8 +40,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts
     : renderer_(renderer), fonts_(std::move(fonts)), textCache_(renderer, *fonts_) {}
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [name, texture] : sprites_)
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [name, source] : sprites_) {
+    if (source.bitmap) SDL_DestroyTexture(source.bitmap);
+    for (auto& [step, texture] : source.steps) SDL_DestroyTexture(texture);
+  }
 }
 
 Color SdlRenderer::SpriteTint(std::string_view name) {
@@ -91,7 +94,7 @@ void SdlRenderer::DrawTriangles(const DrawCommand& command, float outputHeight) 
   SDL_Texture* texture = nullptr;
   Color color = command.color;
   if (command.kind == DrawKind::Sprite) {
-    texture = SpriteTexture(command.sprite);
+    texture = SpriteTexture(command.sprite, std::max(std::abs(command.rect.width), std::abs(command.rect.height)));
     if (texture == nullptr) color = Multiply(color, SpriteTint(command.sprite));
   }
   const SDL_Color c = ToSdl(color);
@@ -123,25 +126,57 @@ void SdlRenderer::DrawText(const DrawCommand& command, float outputHeight) {
   }
 }
 
-SDL_Texture* SdlRenderer::SpriteTexture(const std::string& name) {
-  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
-  if (IsPlainSpriteName(name)) {
-    const std::filesystem::path file = Application::DataPath() / "Sprites" / (name + ".bmp");
+SDL_Texture* SdlRenderer::SpriteTexture(const std::string& name, float pixels) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) {
+    SpriteSource source;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-      if (SDL_Surface* surface = SDL_LoadBMP(file.c_str())) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const std::filesystem::path base = Application::DataPath() / "Sprites" / name;
+    if (!IsPlainSpriteName(name)) {
+      source.failed = true;
+    } else if (std::filesystem::is_regular_file(base.string() + ".svg", ec)) {
+      source.svg = true;
+    } else if (const std::filesystem::path bmp = base.string() + ".bmp"; std::filesystem::is_regular_file(bmp, ec)) {
+      if (SDL_Surface* surface = SDL_LoadBMP(bmp.c_str())) {
+        source.bitmap = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
       }
-      if (texture == nullptr)
-        Log::Error("Sprite " + file.string() + " could not be loaded: " + SDL_GetError());
+      if (source.bitmap == nullptr)
+        Log::Error("Sprite " + bmp.string() + " could not be loaded: " + SDL_GetError());
       else
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(source.bitmap, SDL_BLENDMODE_BLEND);
+      source.failed = source.bitmap == nullptr;
+    } else {
+      Log::Warning("Sprite '" + name + "' has no picture under Sprites/ (.svg or .bmp); drawn as its tint");
+      source.failed = true;
     }
+    it = sprites_.emplace(name, std::move(source)).first;
   }
-  sprites_.emplace(name, texture);
+  SpriteSource& source = it->second;
+  if (source.failed) return nullptr;
+  if (!source.svg) return source.bitmap;
+  const int step = SvgRasterizer::SizeStep(pixels);
+  if (auto found = source.steps.find(step); found != source.steps.end()) return found->second;
+  const std::filesystem::path file = (Application::DataPath() / "Sprites" / name).string() + ".svg";
+  SDL_Texture* texture = nullptr;
+  if (SDL_Surface* surface = SvgRasterizer::Rasterize(file, step)) {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (texture == nullptr) {
+    Log::Error("Sprite " + file.string() + " does not rasterise (" + SDL_GetError() + "); drawn as its tint");
+    source.failed = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  source.steps.emplace(step, texture);
   return texture;
+}
+
+std::size_t SdlRenderer::SvgTextureCount() const {
+  std::size_t n = 0;
+  for (const auto& [name, source] : sprites_) n += source.steps.size();
+  return n;
 }
 
 RgbaImage SdlRenderer::ReadPixels() const {

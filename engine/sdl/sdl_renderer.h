@@ -25,8 +25,11 @@ class SdlFonts;
 // text runs from cached textures. Screen pixels have y up; SDL's have y down, so every point is
 // flipped against the output height.
 //
-// A sprite is the picture <data>/Sprites/<name>.bmp when that file exists; otherwise a quad in a
-// tint made from the name, the same on every run, so each sprite still reads as itself.
+// A sprite is the picture <data>/Sprites/<name>.svg, rasterised at the size drawn (one texture per
+// SvgRasterizer size step, kept while the renderer lives); without one, <name>.bmp; otherwise a
+// quad in a tint made from the name, the same on every run, so each sprite still reads as itself.
+// A sprite without a file, and an SVG that does not rasterise, is said once in the log and drawn
+// as its tint.
 class SdlRenderer {
  public:
   static constexpr Color kBackground = Color::FromBytes(52, 28, 64);
@@ -44,6 +47,8 @@ class SdlRenderer {
   Vector2 OutputSize() const;
 
   SdlTextCache& TextCache() { return textCache_; }
+  // SVG textures made so far, over every sprite and size step.
+  std::size_t SvgTextureCount() const;
 
   // The stand-in colour of a sprite without a picture.
   static Color SpriteTint(std::string_view name);
@@ -51,13 +56,21 @@ class SdlRenderer {
  private:
   void DrawTriangles(const DrawCommand& command, float outputHeight);
   void DrawText(const DrawCommand& command, float outputHeight);
-  // Null when the sprite has no picture (looked up once per name).
-  SDL_Texture* SpriteTexture(const std::string& name);
+  // Null when the sprite has no picture (looked up once per name), for a sprite drawn `pixels`
+  // across at its larger side.
+  SDL_Texture* SpriteTexture(const std::string& name, float pixels);
+
+  struct SpriteSource {
+    bool svg = false;
+    bool failed = false;
+    SDL_Texture* bitmap = nullptr;
+    std::map<int, SDL_Texture*> steps;  // SVG textures by size step
+  };
 
   SDL_Renderer* renderer_;
   std::shared_ptr<SdlFonts> fonts_;
   SdlTextCache textCache_;
-  std::map<std::string, SDL_Texture*, std::less<>> sprites_;
+  std::map<std::string, SpriteSource, std::less<>> sprites_;
 };
 
 }  // namespace engine::sdl
