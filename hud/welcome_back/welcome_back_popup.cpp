@@ -31,6 +31,7 @@ WelcomeBackPopup::WelcomeBackPopup(const Wiring& wiring, WelcomeBackServices ser
 WelcomeBackPopup::~WelcomeBackPopup() = default;
 
 void WelcomeBackPopup::Awake() {
+  if (auto* t = TotalProfitDoubled.Get()) doubledColor = t->GetColor();
   if (!services.economy) {
     engine::Log::Error("WelcomeBackPopup: no IGameEconomyController was given; the popup closes.");
     ClosePopup();
@@ -100,7 +101,7 @@ void WelcomeBackPopup::SetGroupActive(engine::Button* button, bool active) {
 void WelcomeBackPopup::TurnAdsModeOn() {
   SetGroupActive(ShowAdsButton.Get(), true);
   SetGroupActive(OkButton.Get(), false);
-  if (auto* t = TotalProfitDoubled.Get()) t->SetColor(engine::Color::White());
+  if (auto* t = TotalProfitDoubled.Get()) t->SetColor(doubledColor);
 }
 
 void WelcomeBackPopup::TurnAdsModeOff() {

@@ -85,6 +85,7 @@ class WelcomeBackPopup final : public engine::Component, public engine::IAnimati
   std::unique_ptr<WelcomeBackPopupController> welcomeBackPopupController;
   engine::Subscription adsClick, okClick;
   BackKeyAction backKeyAction;
+  engine::Color doubledColor = engine::Color::White();  // as the scene set it, for the video mode
   bool backKeyRegistered = false;
   bool choicesInPlay = true;
   bool closed = false;

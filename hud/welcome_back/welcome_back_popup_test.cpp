@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_object.h"
 #include "engine/log_capture.h"
+#include "engine/text.h"
 #include "foundation/currency_abbreviator.h"
 #include "hud/welcome_back/welcome_back_popup.h"
 #include "hud/welcome_back/welcome_back_popup_controller.h"
@@ -139,6 +141,9 @@ TEST(WelcomeBackPopupTest, TheVideoModeComesOnceAVideoIsReadyAndTheGreyGoes) {
   world.harness().StepSeconds(1);
   EXPECT_TRUE(world.ui.ReadText("WelcomeBackOkButtonLabel").has_value());
   EXPECT_FALSE(world.ui.ReadText("WelcomeBackAdsButtonLabel").has_value());
+  auto* doubled = engine::GameObject::Find("WelcomeBackTotalProfitDoubled")->GetComponent<engine::Text>();
+  const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+  EXPECT_EQ(doubled->GetColor(), grey);
   const int pollsWithoutVideo = world.ads->polls;
   EXPECT_GE(pollsWithoutVideo, 5) << "asked every 200 ms";
   EXPECT_LE(pollsWithoutVideo, 6);
@@ -147,6 +152,7 @@ TEST(WelcomeBackPopupTest, TheVideoModeComesOnceAVideoIsReadyAndTheGreyGoes) {
   world.harness().StepSeconds(0.25);
   EXPECT_TRUE(world.ui.ReadText("WelcomeBackAdsButtonLabel").has_value());
   EXPECT_FALSE(world.ui.ReadText("WelcomeBackOkButtonLabel").has_value());
+  EXPECT_NE(doubled->GetColor(), grey);
   // It never switches back, and stops asking.
   const int polls = world.ads->polls;
   world.ads->ready = false;

@@ -160,10 +160,12 @@ void WelcomeBackScenes::BuildWelcomeBackPopup(engine::Scene& scene, const Welcom
 
 void WelcomeBackScenes::BuildWelcomeBackManagers(engine::Scene& scene, const WelcomeBackServices& services) {
   GameObject* root = nullptr;
-  GameObject* panel = PopupFrame(scene, &root, {920, 1160});
-  AddLabel("WelcomeBackManagersTitle", panel, {0, 470}, {860, 120}, 64, "welcome_back_managers_title",
-           "Your managers kept working!");
-  AddLabel("WelcomeBackManagersFruitsLabel", panel, {0, 350}, {860, 70}, 42, "welcome_back_managers_fruits_txt",
+  GameObject* panel = PopupFrame(scene, &root, {920, 1200});
+  // Two lines where the language needs them.
+  engine::Text* title = AddLabel("WelcomeBackManagersTitle", panel, {0, 470}, {860, 160}, 56,
+                                 "welcome_back_managers_title", "Your managers kept working!");
+  title->SetWrap(true);
+  AddLabel("WelcomeBackManagersFruitsLabel", panel, {0, 335}, {860, 70}, 42, "welcome_back_managers_fruits_txt",
            "They collected");
   GameObject* fruits = Element("WelcomeBackManagersFruits", panel, {0, 190}, {860, 200});
   auto* layout = fruits->AddComponent<engine::HorizontalLayoutGroup>();
