@@ -1,6 +1,7 @@
 // Both welcome-back popups as a returning player sees them, drawn offscreen and written as PNGs
 // to build/<preset>/pictures/: the tree's popup with a video ready (welcome_back_popup.png) and
-// the managers' popup with its fruit rows (welcome_back_managers.png).
+// the managers' popup with its fruit rows (welcome_back_managers.png), and that one in Portuguese
+// with no video ready (welcome_back_managers_pt.png).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -24,6 +25,10 @@
 #include "engine/screen.h"
 #include "engine/sdl/sdl_window.h"
 #include "hud/welcome_back/welcome_back_test_world.h"
+#include "localization/localization_test_world.h"
+#include "localization/text_asset_provider.h"
+#include "localization/vellum_localization_wrapper.h"
+#include "storage/database_tools.h"
 
 namespace Plumvale2::Popups {
 namespace {
@@ -130,6 +135,31 @@ TEST_F(WelcomeBackPictureTest, TheManagersPopupListsTheFruitTheyCollected) {
   EXPECT_GT(InkIn(frame, 220), 100) << "a fruit icon";
   EXPECT_GT(InkIn(frame, 120), 50) << "its count";
   window.reset();
+}
+
+TEST_F(WelcomeBackPictureTest, InPortugueseTheLongerTitleWrapsInsideThePanel) {
+  world.FirstLaunch(/*overseer=*/true);
+  world.ComeBackAfter(3 * 3600);
+  {
+    auto provider = world.harness().Await(Localization::TextAssetProvider::Instantiate());
+    Localization::VellumLocalizationWrapper localization(*provider);
+    world.harness().Await(plumtest::LocalizationTestWorld::WaitUntilRead(localization.Instance()));
+    localization.SetCurrentLanguage("pt");
+    window = std::make_unique<engine::sdl::SdlWindow>(
+        world.harness().GetRuntime(),
+        engine::sdl::SdlWindow::Options{.width = kWidth, .height = kHeight, .keepLastFrame = true});
+    ShowTheGame();
+    world.Open(WelcomeBackScenes::kWelcomeBackManagers);
+    world.harness().StepSeconds(0.3);
+    const auto& frame = Picture("welcome_back_managers_pt");
+    EXPECT_EQ(world.ui.ReadText("WelcomeBackManagersTitle"), "Seus gerentes continuaram trabalhando!");
+    EXPECT_GT(InkIn(frame, 500), 100) << "the title's first line";
+    EXPECT_GT(InkIn(frame, 440), 100) << "its second line";
+    EXPECT_GT(InkIn(frame, 335), 100) << "the fruits label below it";
+    window.reset();
+  }
+  KorvixGames::Database::DatabaseTools::ShutdownAll();
+  KorvixGames::VellumLocalization::Localization::ResetForTests();
 }
 
 }  // namespace
