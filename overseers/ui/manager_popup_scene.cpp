@@ -14,6 +14,7 @@
 #include "localization/text_localize.h"
 #include "overseers/i_overseer_service.h"
 #include "overseers/ui/fruit_cost_ui.h"
+#include "overseers/ui/overseer_card_builder.h"
 #include "overseers/ui/overseer_cost_ui.h"
 #include "overseers/ui/overseer_level_up_popup.h"
 #include "overseers/ui/overseer_picture_templates.h"
@@ -127,23 +128,8 @@ void ManagerPopupScene::Build(engine::Scene& scene) {
   close->gameObject()->AddComponent<::SceneManagement::CloseButton>(popupAnimator);
 
   // The card.
-  GameObject* card = Element("ManagerPopupCard", panel, {-240, 390}, {400, 520});
-  OverseerScreenScrollViewCell::Wiring cw;
-  cw.rarityFrame = AddSprite(card, "");
-  cw.RarityAnimator = card->AddComponent<engine::Animator>();
-  cw.CardStateAnimator = Element("ManagerPopupCardState", card, {0, 0}, {0, 0})->AddComponent<engine::Animator>();
-  cw.TagAnimator = Element("ManagerPopupCardTag", card, {0, 0}, {0, 0})->AddComponent<engine::Animator>();
-  cw.overseerImageHolder = Element("ManagerPopupCardPicture", card, {0, 40}, {320, 320});
-  cw.overseerName = Label(card, "ManagerPopupCardName", {0, -160}, {380, 60}, "", 38);
-  cw.Level = Label(card, "ManagerPopupCardLevel", {-110, 225}, {160, 50}, "manager_card_level", 34);
-  GameObject* tokens = Element("ManagerPopupCardTokensBadge", card, {130, 225}, {110, 56});
-  AddImage(tokens, Color::FromBytes(255, 214, 90));
-  cw.TokenCount = AddText(Element("ManagerPopupCardTokens", tokens, {0, 0}, {110, 56}), 36, kInk);
-  GameObject* cardStars = Element("ManagerPopupCardStars", card, {0, -220}, {380, 60});
-  cw.starsIndicatorUI = cardStars->AddComponent<OverseerStarsIndicatorUI>(cardStars->AddComponent<engine::Animator>(),
-                                                                            StarRow(cardStars, 52));
-  w.overseerCell = card->AddComponent<OverseerScreenScrollViewCell>(cw, collection);
-  w.cardStateAnimator = cw.CardStateAnimator;
+  w.overseerCell = OverseerCardBuilder::Build(panel, "ManagerPopupCard", {-240, 390}, collection);
+  w.cardStateAnimator = w.overseerCell->CardStateAnimator();
 
   // Rarity tag and status.
   GameObject* tag = Element("ManagerPopupRarityTag", panel, {230, 600}, {400, 70});
