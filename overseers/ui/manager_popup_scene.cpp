@@ -189,6 +189,10 @@ void ManagerPopupScene::Build(engine::Scene& scene) {
   GameObject* fruitCells = Element("ManagerPopupFruitCosts", cost, {100, -25}, {700, 190});
   auto* layout = fruitCells->AddComponent<engine::HorizontalLayoutGroup>();
   layout->SetSpacing(16);
+  layout->SetChildControlWidth(false);
+  layout->SetChildControlHeight(false);
+  layout->SetChildForceExpandWidth(false);
+  layout->SetChildForceExpandHeight(false);
   layout->SetChildAlignment(engine::Alignment::MiddleLeft);
   w.levelUpCostUI = cost->AddComponent<OverseerLevelUpCostUI>(kFruitCostCellTemplate, tokenWidget, fruitCells);
 

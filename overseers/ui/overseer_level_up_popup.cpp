@@ -88,7 +88,10 @@ void OverseerLevelUpPopup::UpdatePopup() {
   if (wiring.starsIndicatorUI) wiring.starsIndicatorUI->Setup(overseer);
   if (wiring.overseerStarsProgressIndicatorUI) wiring.overseerStarsProgressIndicatorUI->Setup(overseer);
   const bool atMax = overseer.Level() >= overseer.MaxLevel();
+  // At the top level the maximum state shows instead of the cost and the buttons.
   if (wiring.levelUpCostUI) wiring.levelUpCostUI->gameObject()->SetActive(!atMax);
+  for (auto* button : wiring.levelUpButtons)
+    if (button) button->gameObject()->SetActive(!atMax);
   if (atMax) {
     if (wiring.levelUpStateAnimator) wiring.levelUpStateAnimator->SetTrigger("MaxLevel");
     if (wiring.stateLabel) wiring.stateLabel->SetKey(kMaxLevelStateKey);
