@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,22 @@ TEST_F(ManagerPopupTest, APlayerLevelsAnOverseerUpToItsFirstStar) {
   EXPECT_EQ(Balance("Fruit_Apple"), 30);
   EXPECT_EQ(Balance("Fruit_Orange"), 3);
   EXPECT_EQ(Gaia().Rank(), 1);
+  // The level and the fruit it cost are on file together, without waiting for the wallet's
+  // delayed save (a second after a change here).
+  const auto rows = Stored<OverseerDAO>();
+  const auto gaia = std::find_if(rows.begin(), rows.end(), [](const OverseerDAO& row) { return row.Id == kGaia; });
+  ASSERT_NE(gaia, rows.end());
+  EXPECT_EQ(gaia->Level, 6);
+  EXPECT_EQ(gaia->TokenCount, 2);
+  double apples = -1;
+  double oranges = -1;
+  for (const auto& credit : Stored<KorvixGames::CreditsDAO>()) {
+    if (credit.CreditId == "Fruit_Apple") apples = credit.CreditValue;
+    if (credit.CreditId == "Fruit_Orange") oranges = credit.CreditValue;
+  }
+  EXPECT_EQ(apples, 30);
+  EXPECT_EQ(oranges, 3);
+
   EXPECT_EQ(Stars(), (std::vector<std::string>{kBronze, kEmpty, kEmpty, kEmpty, kEmpty}));
   EXPECT_EQ(Read("ManagerPopupLevelText"), "6");
   EXPECT_EQ(Read("ManagerPopupMultiplierText"), "4.5");
@@ -121,21 +138,6 @@ TEST_F(ManagerPopupTest, APlayerLevelsAnOverseerUpToItsFirstStar) {
   EXPECT_EQ(risen, (std::vector<std::string>{"+1.3", "+1", "+0.03"}));
   world.harness().StepSeconds(2.5);
   EXPECT_EQ(Find("ManagerPopupBonusFeedback")->ChildCount(), 0u) << "the rising texts go after their fade time";
-
-  // The level and the fruit it cost are on file together, without waiting for the wallet's save.
-  const auto rows = Stored<OverseerDAO>();
-  const auto gaia = std::find_if(rows.begin(), rows.end(), [](const OverseerDAO& row) { return row.Id == kGaia; });
-  ASSERT_NE(gaia, rows.end());
-  EXPECT_EQ(gaia->Level, 6);
-  EXPECT_EQ(gaia->TokenCount, 2);
-  double apples = -1;
-  double oranges = -1;
-  for (const auto& credit : Stored<KorvixGames::CreditsDAO>()) {
-    if (credit.CreditId == "Fruit_Apple") apples = credit.CreditValue;
-    if (credit.CreditId == "Fruit_Orange") oranges = credit.CreditValue;
-  }
-  EXPECT_EQ(apples, 30);
-  EXPECT_EQ(oranges, 3);
 
   // Two tokens and 30 apples pay level 6 (23 apples); then the button is off until more arrive.
   LevelUp();
