@@ -147,7 +147,7 @@ void GachaScene::Build(engine::Scene& scene) {
   reveal->SetActive(false);
   Label(reveal, "GachaRevealTitle", {0, 830}, {960, 90}, "gacha_reveal_title", 56);
   GameObject* glow = Element("GachaRarityGlow", reveal, {0, 520}, {500, 500});
-  AddSprite(glow, "Gacha/RevealGlow");
+  AddImage(glow, Color::FromBytes(255, 236, 170, 60));
   auto* glowAnimator = glow->AddComponent<engine::Animator>();
   glow->AddComponent<AnimatorTriggerByOverseerRarity>(holder, glowAnimator);
   glow->AddComponent<AnimatorLegendaryBool>(holder, glowAnimator);

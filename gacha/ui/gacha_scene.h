@@ -19,8 +19,8 @@ class GachaScene {
   static constexpr const char* kSceneName = "Gacha";
   // Over the game's screens and the overseer popup, below the application popups.
   static constexpr int kSortingOrder = 70;
-  static constexpr const char* kVintagePhoneSprite = "Gacha/PhoneVintage";
-  static constexpr const char* kModernPhoneSprite = "Gacha/PhoneModern";
+  static constexpr const char* kVintagePhoneSprite = "Gacha/Phone_Vintage";
+  static constexpr const char* kModernPhoneSprite = "Gacha/Phone_Modern";
 
   GachaScene() = delete;
 

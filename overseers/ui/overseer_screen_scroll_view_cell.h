@@ -21,7 +21,7 @@ namespace Plumvale2::OverseerService::UI {
 // its overseer's Updated while enabled. The level-up popup and the gacha cut-scene show one.
 class OverseerScreenScrollViewCell final : public engine::Component {
  public:
-  static constexpr const char* kFrameSpritePrefix = "Overseers/Frames/";
+  static constexpr const char* kFrameSpritePrefix = "Frames/";
 
   struct Wiring {
     engine::Text* TokenCount = nullptr;
@@ -31,7 +31,7 @@ class OverseerScreenScrollViewCell final : public engine::Component {
     KorvixGames::VellumLocalization::UI::TextLocalize* overseerName = nullptr;
     engine::GameObject* overseerImageHolder = nullptr;
     engine::Animator* RarityAnimator = nullptr;
-    // Shows the rarity frame's picture ("Overseers/Frames/<rarity>").
+    // Shows the rarity frame's picture ("Frames/<rarity>").
     engine::Image* rarityFrame = nullptr;
     engine::Animator* CardStateAnimator = nullptr;
     engine::Animator* TagAnimator = nullptr;

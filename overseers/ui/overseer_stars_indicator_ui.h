@@ -19,10 +19,10 @@ class OverseerStarsIndicatorUI final : public engine::Component {
  public:
   static constexpr int kMaxRank = 15;
   static constexpr int kStarsPerMetal = 5;
-  static constexpr const char* kBronzeStarSprite = "Overseers/Stars/BronzeStar";
-  static constexpr const char* kSilverStarSprite = "Overseers/Stars/SilverStar";
-  static constexpr const char* kGoldStarSprite = "Overseers/Stars/GoldStar";
-  static constexpr const char* kEmptyStarSprite = "Overseers/Stars/EmptyStar";
+  static constexpr const char* kBronzeStarSprite = "Stars/BronzeStar";
+  static constexpr const char* kSilverStarSprite = "Stars/SilverStar";
+  static constexpr const char* kGoldStarSprite = "Stars/GoldStar";
+  static constexpr const char* kEmptyStarSprite = "Stars/EmptyStar";
 
   struct Stars {
     const char* trigger;  // "SetBronze", "SetSilver", "SetGold"
