@@ -14,7 +14,12 @@
 #include "engine/log_capture.h"
 #include "engine/text.h"
 #include "overseers/overseer_dao.h"
+#include "engine/canvas.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
 #include "overseers/ui/manager_popup_scene.h"
+#include "overseers/ui/overseer_card_builder.h"
+#include "overseers/ui/overseer_level_up_popup_opener.h"
 #include "overseers/ui/overseer_level_up_scene_arguments.h"
 #include "overseers/ui/overseer_ui_test_world.h"
 #include "storage/credits_dao.h"
@@ -236,6 +241,33 @@ TEST_F(ManagerPopupTest, ALegendaryOverseerPastItsLastStarShowsTheTopStarAndAtMa
   EXPECT_EQ(Find("ManagerPopupCost"), nullptr) << "no cost at MaxLevel";
   EXPECT_FLOAT_EQ(Find("ManagerPopupStarBarFill")->GetComponent<engine::Image>()->FillAmount(), 1);
   EXPECT_FALSE(world.ui.ClickButton("ManagerPopupLevelUpButton"));
+}
+
+TEST_F(ManagerPopupTest, ADoubleTapOnACardOpensOnePopup) {
+  world.overseers.service->AddOverseerToken(kGaia, 1);
+  auto collection = world.overseers.service->OverseerCollection();
+  auto loader = world.loader;
+  engine::SceneManager::Register("Collection", [collection, loader](engine::Scene& scene) {
+    engine::GameObject* canvas = scene.CreateObject("CollectionCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* card = OverseerCardBuilder::Build(canvas, "CollectionCard", {0, 0}, collection);
+    auto* button = card->gameObject()->AddComponent<engine::Button>();
+    auto* opener = card->gameObject()->AddComponent<OverseerLevelUpPopupOpener>(card, loader);
+    button->onClick.Add([opener] { opener->OpenLevelUpPopup(); });
+    card->SetOverseer(kGaia);
+  });
+  world.loader->LoadScene("Collection", engine::LoadMode::Additive);
+  world.harness().Step(2);
+  auto* opener = Find("CollectionCard")->GetComponent<OverseerLevelUpPopupOpener>();
+  opener->OpenLevelUpPopup();
+  opener->OpenLevelUpPopup();  // the same frame
+  world.harness().Step();
+  opener->OpenLevelUpPopup();  // while it is open
+  world.harness().Step(2);
+  int popups = 0;
+  for (auto* scene : engine::SceneManager::OpenScenes()) popups += scene->Name() == kPopup ? 1 : 0;
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(Read("ManagerPopupTitle"), "Golden Gaia");
 }
 
 }  // namespace
