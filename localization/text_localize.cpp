@@ -21,7 +21,8 @@ std::string WithLineBreaks(const std::string& value) {
 
 void TextLocalize::Awake() {
   BaseLocalize::Awake();
-  Refresh(false);
+  // Values inserted before the object woke (a watcher set up first) stay in the text.
+  Refresh(!substitutionValues.empty());
 }
 
 void TextLocalize::Localize(const std::string& value) {

@@ -74,6 +74,16 @@ TEST_F(LocalizeComponentsTest, TextsShowTheirKeyAndFollowTheLanguage) {
   EXPECT_EQ(rich->GetText(), "Score {0} of {1}");
 }
 
+TEST_F(LocalizeComponentsTest, ValuesInsertedBeforeTheObjectWakesAreKept) {
+  engine::GameObject* go = engine::GameObject::Create("Label");
+  go->SetActive(false);
+  auto* text = go->AddComponent<engine::Text>();
+  auto* localize = go->AddComponent<TextLocalize>("score");
+  localize->InsertValues({"3", "5"});
+  go->SetActive(true);
+  EXPECT_EQ(text->GetText(), "Score 3 of 5");
+}
+
 TEST_F(LocalizeComponentsTest, AnEmptyKeyLeavesTheTextAlone) {
   engine::GameObject* go = engine::GameObject::Create("Label");
   go->SetActive(false);

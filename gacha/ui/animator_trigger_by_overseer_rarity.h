@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/animator.h"
+#include "engine/handle.h"
+#include "overseers/ui/overseer_info_object_watcher.h"
+
+namespace Plumvale2::Gacha::UI {
+
+// The animator trigger named after the overseer's rarity; nothing for another rarity.
+class AnimatorTriggerByOverseerRarity final : public OverseerService::UI::OverseerInfoObjectWatcher {
+ public:
+  AnimatorTriggerByOverseerRarity(OverseerService::UI::OverseerInfoObject* holder, engine::Animator* animator)
+      : OverseerInfoObjectWatcher(holder), animator(animator) {}
+
+ protected:
+  void OverseerInfoObjectUpdated() override;
+
+ private:
+  engine::Handle<engine::Animator> animator;
+};
+
+}  // namespace Plumvale2::Gacha::UI

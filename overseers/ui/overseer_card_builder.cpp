@@ -1,0 +1,54 @@
+#include "overseers/ui/overseer_card_builder.h"
+
+#include <vector>
+
+#include "engine/animator.h"
+#include "localization/text_localize.h"
+#include "overseers/ui/overseer_stars_indicator_ui.h"
+#include "overseers/ui/popup_layout.h"
+
+namespace Plumvale2::OverseerService::UI {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using KorvixGames::VellumLocalization::UI::TextLocalize;
+using namespace Layout;
+
+const Color kInk = Color::FromBytes(48, 40, 32);
+
+TextLocalize* Localized(GameObject* go, const std::string& key, float fontSize) {
+  AddText(go, fontSize, kInk);
+  return go->AddComponent<TextLocalize>(key);
+}
+
+}  // namespace
+
+OverseerScreenScrollViewCell* OverseerCardBuilder::Build(GameObject* parent, const std::string& name,
+                                                         engine::Vector2 position,
+                                                         std::shared_ptr<IOverseerCollection> collection) {
+  GameObject* card = Element(name, parent, position, {400, 520});
+  AddImage(card, Color::FromBytes(255, 250, 238));
+  OverseerScreenScrollViewCell::Wiring cw;
+  cw.rarityFrame = AddSprite(Stretched(name + "Frame", card), "");
+  cw.RarityAnimator = cw.rarityFrame->gameObject()->AddComponent<engine::Animator>();
+  cw.CardStateAnimator = card->AddComponent<engine::Animator>();
+  cw.TagAnimator = Element(name + "Tag", card, {0, 0}, {0, 0})->AddComponent<engine::Animator>();
+  cw.overseerImageHolder = Element(name + "Picture", card, {0, 30}, {320, 320});
+  cw.overseerName = Localized(Element(name + "Name", card, {0, -170}, {380, 60}), "", 38);
+  cw.Level = Localized(Element(name + "Level", card, {-100, 225}, {180, 50}), "manager_card_level", 34);
+  GameObject* badge = Element(name + "TokensBadge", card, {130, 225}, {110, 56});
+  AddImage(badge, Color::FromBytes(255, 214, 90));
+  cw.TokenCount = AddText(Element(name + "Tokens", badge, {0, 0}, {110, 56}), 36, kInk);
+  GameObject* stars = Element(name + "Stars", card, {0, -225}, {380, 60});
+  std::vector<engine::Image*> images;
+  for (int i = 0; i < LevelUpPopup::OverseerStarsIndicatorUI::kStarsPerMetal; ++i)
+    images.push_back(AddSprite(Element("Star" + std::to_string(i + 1), stars, {(i - 2) * 60.0f, 0}, {52, 52}),
+                               LevelUpPopup::OverseerStarsIndicatorUI::kEmptyStarSprite));
+  cw.starsIndicatorUI =
+      stars->AddComponent<LevelUpPopup::OverseerStarsIndicatorUI>(stars->AddComponent<engine::Animator>(), images);
+  return card->AddComponent<OverseerScreenScrollViewCell>(cw, std::move(collection));
+}
+
+}  // namespace Plumvale2::OverseerService::UI

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/vector.h"
+#include "overseers/i_overseer_collection.h"
+#include "overseers/ui/overseer_screen_scroll_view_cell.h"
+
+namespace Plumvale2::OverseerService::UI {
+
+// Builds an unlocked overseer's card under `parent`, its parts named after `name`: "<name>"
+// (frame), "<name>Picture", "<name>Name", "<name>Level", "<name>Tokens", "<name>Stars".
+class OverseerCardBuilder {
+ public:
+  OverseerCardBuilder() = delete;
+
+  static OverseerScreenScrollViewCell* Build(engine::GameObject* parent, const std::string& name,
+                                             engine::Vector2 position, std::shared_ptr<IOverseerCollection> collection);
+};
+
+}  // namespace Plumvale2::OverseerService::UI
