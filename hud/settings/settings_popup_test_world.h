@@ -216,10 +216,13 @@ class SettingsPopupTestWorld {
         Plumvale2::LocalNotification::LocalNotificationConstants::NOTIFICATION_DESCRIPTION, notifications));
     Plumvale2::LocalNotification::GameLocalNotificationService::Init(std::make_shared<ShippedNotificationConfig>());
 
-    const bool withNotification = this->options.withNotificationButton;
-    engine::SceneManager::Register(kPopup, [this, withNotification](engine::Scene& scene) {
-      Plumvale2::Popups::SettingsPopup::SettingsPopupScene::Build(scene, Services(), withNotification);
-    });
+    if (this->options.withNotificationButton) {
+      Plumvale2::Popups::SettingsPopup::SettingsPopupScene::Register(Services());
+    } else {
+      engine::SceneManager::Register(kPopup, [this](engine::Scene& scene) {
+        Plumvale2::Popups::SettingsPopup::SettingsPopupScene::Build(scene, Services(), false);
+      });
+    }
     engine::SceneManager::Register("GameScene", [this](engine::Scene& scene) { BuildGame(scene); });
   }
 
