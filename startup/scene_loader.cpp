@@ -23,6 +23,9 @@ void SceneLoader::SetArgumentsForScene(const std::string& sceneName, std::shared
 void SceneLoader::LoadScene(const std::string& sceneName, engine::LoadMode mode, std::shared_ptr<SceneArguments> args) {
   if (mode == engine::LoadMode::Additive && IsOpenOrLoading(sceneName)) {
     engine::Log::Warning("SceneLoader: '" + sceneName + "' is open or loading already; this additive load is ignored");
+    // A scene still loading has read nothing yet: it starts with the latest opener's record.
+    // An open one keeps the record it read.
+    if (args && IsLoading(sceneName)) SetArgumentsForScene(sceneName, std::move(args));
     return;
   }
   if (mode == engine::LoadMode::Single) {
@@ -53,6 +56,11 @@ std::shared_ptr<SceneArguments> SceneLoader::GetSceneArguments(const std::string
 }
 
 void SceneLoader::UnloadSceneArguments(const std::string& sceneName) { sceneArguments.erase(sceneName); }
+
+bool SceneLoader::IsLoading(const std::string& sceneName) const {
+  auto it = lastRequests.find(sceneName);
+  return it != lastRequests.end() && it->second.load && !it->second.operation->IsDone();
+}
 
 bool SceneLoader::IsOpenOrLoading(const std::string& sceneName) const {
   // Requests run in the order asked, so the latest one not yet carried out decides.

@@ -14,7 +14,8 @@ namespace Plumvale2::SceneManagement {
 // ISceneLoader over the engine's scene manager. Created once by start-up; main thread only.
 // The scenes that the engine opened by itself (consent, start-up) are not in its list.
 // An additive load of a scene that is open, or whose load is under way, is ignored with a
-// warning (its record too), so a second tap on an opener never stacks a second popup.
+// warning, so a second tap on an opener never stacks a second popup; a scene still loading
+// starts with the record of the latest request.
 class SceneLoader final : public ISceneLoader {
  public:
   SceneLoader() = default;
@@ -35,6 +36,8 @@ class SceneLoader final : public ISceneLoader {
   // Open in the engine, or a load asked for and not yet carried out; a scene whose unload is
   // under way counts as closed.
   bool IsOpenOrLoading(const std::string& sceneName) const;
+  // The latest request under the name is a load not yet carried out.
+  bool IsLoading(const std::string& sceneName) const;
 
   std::vector<std::string> loadedScenes;
   std::map<std::string, std::shared_ptr<SceneArguments>, std::less<>> sceneArguments;

@@ -151,36 +151,37 @@ TEST_F(SceneLoaderTest, AnAdditiveLoadOfAPopupOpenOrLoadingIsIgnoredWithAWarning
     // Done to "ErrorPopup" before the second additive load, in the same frame.
     void (*before)(SceneLoader&, engine::TestHarness&);
     bool ignored;
+    bool keepsFirstRecord;
   };
   const Case cases[] = {
-      {"still loading", [](SceneLoader&, engine::TestHarness&) {}, true},
-      {"open", [](SceneLoader&, engine::TestHarness& h) { h.Step(); }, true},
+      {"still loading", [](SceneLoader&, engine::TestHarness&) {}, true, false},
+      {"open", [](SceneLoader&, engine::TestHarness& h) { h.Step(); }, true, true},
       {"closing in this frame",
        [](SceneLoader& l, engine::TestHarness& h) {
          h.Step();
          l.UnloadScene("ErrorPopup");
        },
-       false},
+       false, false},
       {"closed",
        [](SceneLoader& l, engine::TestHarness& h) {
          h.Step();
          l.UnloadScene("ErrorPopup");
          h.Step();
        },
-       false},
+       false, false},
       {"closed and opened again in this frame",
        [](SceneLoader& l, engine::TestHarness& h) {
          h.Step();
          l.UnloadScene("ErrorPopup");
          l.LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(1));
        },
-       true},
+       true, false},
       {"about to be closed by a single load",
        [](SceneLoader& l, engine::TestHarness& h) {
          h.Step();
          l.LoadScene("GameScene", engine::LoadMode::Single);
        },
-       false},
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,10 +197,10 @@ TEST_F(SceneLoaderTest, AnAdditiveLoadOfAPopupOpenOrLoadingIsIgnoredWithAWarning
     const auto open = OpenScenes();
     EXPECT_EQ(std::count(open.begin(), open.end(), "ErrorPopup"), 1);
     EXPECT_EQ(std::count(loader->LoadedScenes().begin(), loader->LoadedScenes().end(), "ErrorPopup"), 1);
-    // An ignored load leaves the open popup's record alone.
-    EXPECT_EQ(seen.back(), c.ignored ? 1 : 2);
+    // A popup starts with the latest record; an open one keeps the record it read.
+    EXPECT_EQ(seen.back(), c.keepsFirstRecord ? 1 : 2);
     ASSERT_NE(loader->GetSceneArgumentsAs<CountArgs>("ErrorPopup"), nullptr);
-    EXPECT_EQ(loader->GetSceneArgumentsAs<CountArgs>("ErrorPopup")->value, c.ignored ? 1 : 2);
+    EXPECT_EQ(loader->GetSceneArgumentsAs<CountArgs>("ErrorPopup")->value, c.keepsFirstRecord ? 1 : 2);
   }
 
   // A load that failed blocks nothing: the next one is tried again.
