@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,26 +122,95 @@ TEST_F(SceneLoaderTest, TheOpenedSceneReadsItsRecordWhenItStarts) {
   }
 }
 
-TEST_F(SceneLoaderTest, UnloadTakesTheFirstEntryOfTheNameAndItsRecord) {
+TEST_F(SceneLoaderTest, UnloadTakesTheEntryOfTheNameAndItsRecord) {
   loader->LoadScene("GameScene", engine::LoadMode::Single);
   loader->LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(1));
   loader->LoadScene("SettingsPopup", engine::LoadMode::Additive);
-  loader->LoadScene("ErrorPopup", engine::LoadMode::Additive);
+  loader->LoadScene("GachaPopup", engine::LoadMode::Additive);
   harness.Step();
-  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "ErrorPopup", "SettingsPopup", "ErrorPopup"));
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "ErrorPopup", "SettingsPopup", "GachaPopup"));
 
   loader->UnloadScene("ErrorPopup");
-  EXPECT_THAT(loader->LoadedScenes(), ElementsAre("GameScene", "SettingsPopup", "ErrorPopup"));
+  EXPECT_THAT(loader->LoadedScenes(), ElementsAre("GameScene", "SettingsPopup", "GachaPopup"));
   EXPECT_EQ(loader->GetSceneArguments("ErrorPopup"), nullptr);
-  EXPECT_EQ(loader->GetCurrentScene(), "ErrorPopup");
+  EXPECT_EQ(loader->GetCurrentScene(), "GachaPopup");
   harness.Step();
-  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "SettingsPopup", "ErrorPopup"));
+  EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "SettingsPopup", "GachaPopup"));
 
   // Closing by current scene takes the one opened last.
   loader->UnloadScene(loader->GetCurrentScene());
   harness.Step();
   EXPECT_THAT(OpenScenes(), ElementsAre("GameScene", "SettingsPopup"));
   EXPECT_EQ(loader->GetCurrentScene(), "SettingsPopup");
+}
+
+TEST_F(SceneLoaderTest, AnAdditiveLoadOfAPopupOpenOrLoadingIsIgnoredWithAWarning) {
+  engine::SceneManager::Register("BrokenPopup", [](engine::Scene&) { throw std::runtime_error("broken"); });
+  struct Case {
+    const char* what;
+    // Done to "ErrorPopup" before the second additive load, in the same frame.
+    void (*before)(SceneLoader&, engine::TestHarness&);
+    bool ignored;
+    bool keepsFirstRecord;
+  };
+  const Case cases[] = {
+      {"still loading", [](SceneLoader&, engine::TestHarness&) {}, true, false},
+      {"open", [](SceneLoader&, engine::TestHarness& h) { h.Step(); }, true, true},
+      {"closing in this frame",
+       [](SceneLoader& l, engine::TestHarness& h) {
+         h.Step();
+         l.UnloadScene("ErrorPopup");
+       },
+       false, false},
+      {"closed",
+       [](SceneLoader& l, engine::TestHarness& h) {
+         h.Step();
+         l.UnloadScene("ErrorPopup");
+         h.Step();
+       },
+       false, false},
+      {"closed and opened again in this frame",
+       [](SceneLoader& l, engine::TestHarness& h) {
+         h.Step();
+         l.UnloadScene("ErrorPopup");
+         l.LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(1));
+       },
+       true, false},
+      {"about to be closed by a single load",
+       [](SceneLoader& l, engine::TestHarness& h) {
+         h.Step();
+         l.LoadScene("GameScene", engine::LoadMode::Single);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loader->LoadScene("GameScene", engine::LoadMode::Single);
+    harness.Step();
+    seen.clear();
+    loader->LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(1));
+    c.before(*loader, harness);
+    engine::LogCapture log;
+    loader->LoadScene("ErrorPopup", engine::LoadMode::Additive, std::make_shared<CountArgs>(2));
+    harness.Step(2);
+    EXPECT_EQ(log.Contains(engine::LogType::Warning, "'ErrorPopup' is open or loading already"), c.ignored);
+    const auto open = OpenScenes();
+    EXPECT_EQ(std::count(open.begin(), open.end(), "ErrorPopup"), 1);
+    EXPECT_EQ(std::count(loader->LoadedScenes().begin(), loader->LoadedScenes().end(), "ErrorPopup"), 1);
+    // A popup starts with the latest record; an open one keeps the record it read.
+    EXPECT_EQ(seen.back(), c.keepsFirstRecord ? 1 : 2);
+    ASSERT_NE(loader->GetSceneArgumentsAs<CountArgs>("ErrorPopup"), nullptr);
+    EXPECT_EQ(loader->GetSceneArgumentsAs<CountArgs>("ErrorPopup")->value, c.keepsFirstRecord ? 1 : 2);
+  }
+
+  // A load that failed blocks nothing: the next one is tried again.
+  engine::LogCapture log;
+  loader->LoadScene("BrokenPopup", engine::LoadMode::Additive);
+  harness.Step();
+  loader->LoadScene("BrokenPopup", engine::LoadMode::Additive);
+  harness.Step();
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+  EXPECT_EQ(log.Count(engine::LogType::Exception), 2u);
 }
 
 TEST_F(SceneLoaderTest, WithNothingOpenedThereIsNoCurrentSceneToClose) {

@@ -10,6 +10,8 @@
 #include "economy/branch.h"
 #include "economy/i_game_economy_controller.h"
 #include "engine/awaitables.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
 #include "engine/random.h"
@@ -41,6 +43,8 @@ struct State {
   engine::Subscription leveledUp;
   // The first pass of the current Init.
   std::stop_source pass{std::nostopstate};
+  // Switched back on: everything is scheduled again when the application next loses focus.
+  bool scheduleAtFocusLoss = false;
 };
 
 State& Current() {
@@ -52,6 +56,23 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
+
+// On the kept timer host: runs `scheduleAll` at the first focus loss after the switch came on.
+class FocusLossScheduling final : public engine::Component {
+ public:
+  explicit FocusLossScheduling(void (*scheduleAll)()) : scheduleAll(scheduleAll) {}
+
+ protected:
+  void OnApplicationFocus(bool hasFocus) override {
+    State& state = Current();
+    if (hasFocus || !state.scheduleAtFocusLoss) return;
+    state.scheduleAtFocusLoss = false;
+    if (engine::PlayerPrefs::GetInt(GameLocalNotificationService::kEnabledPreference, 1) != 0) scheduleAll();
+  }
+
+ private:
+  void (*scheduleAll)();
+};
 
 bool EconomyLoaded() {
   const auto economy = GameServices::GetService<::GameEconomy::IGameEconomyController>();
@@ -89,6 +110,7 @@ void GameLocalNotificationService::Init(std::shared_ptr<KorvixGames::Firebase::I
     return;
   }
   state.configs = state.remoteConfig->GetValue<std::optional<RemoteNotificationConfig>>(kRemoteConfigKey);
+  if (!NotificationsEnabled()) CancelAll();
 
   if (const auto overseers = GameServices::GetService<Overseers::IOverseerService>()) {
     const auto schedule = [](auto&&...) { RegisterOverseerCurrencyGainedNotification(kOverseerNotificationSeconds); };
@@ -242,12 +264,26 @@ void GameLocalNotificationService::ScheduleAll() {
 
 void GameLocalNotificationService::SetNotificationsEnabled(bool enabled) {
   engine::PlayerPrefs::SetInt(kEnabledPreference, enabled ? 1 : 0);
-  const auto& configs = Current().configs;
-  if (!configs) return;
-  if (enabled) {
-    ScheduleAll();
+  State& state = Current();
+  state.scheduleAtFocusLoss = false;
+  if (!state.configs) return;
+  if (!enabled) {
+    CancelAll();
     return;
   }
+  KorvixGames::Timer* host = KorvixGames::Timer::SharedHost();
+  if (host == nullptr) {
+    engine::Log::Error(std::string(kTag) + "no runtime to wait for the focus loss in: nothing is scheduled again");
+    return;
+  }
+  if (host->GetComponent<FocusLossScheduling>() == nullptr)
+    host->gameObject()->AddComponent<FocusLossScheduling>(&GameLocalNotificationService::ScheduleAll);
+  state.scheduleAtFocusLoss = true;
+}
+
+void GameLocalNotificationService::CancelAll() {
+  const auto& configs = Current().configs;
+  if (!configs) return;
   const auto service = GameServices::GetService<Notifications::INotificationService>();
   if (!service) return;
   std::set<std::string> ids{configs->GachaNotification.Id, configs->ManagerNotification.Id};

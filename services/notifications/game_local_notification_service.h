@@ -22,7 +22,8 @@ namespace Plumvale2::LocalNotification {
 // "local-notification-configs", read once by Init; without one nothing is scheduled in the run.
 // Notifications go out through INotificationService, their texts through ILocalization; the
 // key-value store, the overseers and the economy are read from the service locator when needed.
-// Nothing is scheduled while the player preference "LocalNotificationEnable" is 0.
+// Nothing is scheduled while the player preference "LocalNotificationEnable" is 0, and an Init
+// with it 0 takes back what an earlier run left pending.
 // Static, as the shop tile, the overseers' events and the QA commands reach it. Main thread only.
 class GameLocalNotificationService {
  public:
@@ -51,7 +52,8 @@ class GameLocalNotificationService {
   static void SetLocalNotification(engine::DateTime time, const NotificationConfig& config);
 
   // The notification switch of the settings: stores it; off cancels every pending notification
-  // of the configuration, on schedules the days-away, free-gacha and overseer ones again.
+  // of the configuration, on schedules the days-away, free-gacha and overseer ones again at the
+  // next focus loss, when the player leaves and the days away start counting.
   static void SetNotificationsEnabled(bool enabled);
   static bool NotificationsEnabled();
 
@@ -65,6 +67,7 @@ class GameLocalNotificationService {
   static engine::Task<void> FirstPass(std::stop_token host, std::stop_token pass);
   static void RegisterTimeAwayNotifications();
   static void ScheduleAll();
+  static void CancelAll();
   // (title, text) of the overseer-income notification.
   static std::optional<std::pair<std::string, std::string>> GetStringsForManagerNotification(double secondsElapsed);
   static void Schedule(const std::string& id, const std::string& title, const std::string& text,

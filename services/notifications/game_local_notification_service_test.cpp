@@ -470,13 +470,41 @@ TEST_F(GameLocalNotificationServiceTest, TheNotificationSwitchStopsSchedulingAnd
   overseers->allocation->EquipOverseer("ada", 0);
   EXPECT_THAT(platform->Scheduled(), IsEmpty()) << "switched off: nothing at all";
 
+  // Back on: scheduled again when the player leaves, not before.
   Service::SetNotificationsEnabled(true);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(Service::kEnabledPreference, 0), 1);
+  EXPECT_THAT(platform->Scheduled(), IsEmpty());
+  harness().GetRuntime().SetFocus(false);
   EXPECT_TRUE(Pending("days_away_5"));
   EXPECT_TRUE(Pending("manager_income"));
+  const std::size_t scheduled = platform->Scheduled().size();
+  harness().GetRuntime().SetFocus(true);
+  harness().GetRuntime().SetFocus(false);
+  EXPECT_EQ(platform->Scheduled().size(), scheduled) << "once per switching on";
+
+  harness().GetRuntime().SetFocus(true);
   Service::SetNotificationsEnabled(false);
   EXPECT_THAT(platform->Scheduled(), IsEmpty());
   EXPECT_EQ(engine::PlayerPrefs::GetInt(Notifications::AndroidNotificationService::PreferenceKey("days_away_5"), -1), -1);
+
+  // On and off again before leaving: the focus loss schedules nothing.
+  Service::SetNotificationsEnabled(true);
+  Service::SetNotificationsEnabled(false);
+  harness().GetRuntime().SetFocus(false);
+  EXPECT_THAT(platform->Scheduled(), IsEmpty());
+}
+
+TEST_F(GameLocalNotificationServiceTest, AStartWithTheSwitchOffTakesBackWhatAnEarlierRunLeftPending) {
+  AddBranch(0, "A", 10, 100);
+  AddOverseer("ada", true, 0.5);
+  RegisterOverseers({{0, "ada"}});
+  Service::Init(remote);
+  harness().StepSeconds(4);
+  ASSERT_TRUE(Pending("manager_income"));
+  // Switched off where nothing could cancel (a run without the configuration), then a new start.
+  engine::PlayerPrefs::SetInt(Service::kEnabledPreference, 0);
+  Service::Init(remote);
+  EXPECT_THAT(platform->Scheduled(), IsEmpty());
 }
 
 TEST_F(GameLocalNotificationServiceTest, WithoutAConfigurationNothingIsScheduled) {
