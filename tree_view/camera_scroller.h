@@ -66,7 +66,7 @@ class CameraScroller : public engine::Component {
   engine::Handle<engine::VirtualCamera> camera;
   int currentTier = 0;
   std::shared_ptr<const TierTransitionAnimationConfig> tierTransitionAnimationConfig;
-  std::shared_ptr<GameEconomy::IGameEconomyController> economyController;
+  std::shared_ptr<::GameEconomy::IGameEconomyController> economyController;
   std::shared_ptr<engine::TweenSequence> flash;
 };
 
