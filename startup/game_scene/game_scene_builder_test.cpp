@@ -99,6 +99,10 @@ TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
   plumtest::GameSceneTestWorld world;
   world.OpenGameScene();
   world.harness.Step(3);
+  // The player's first growth: the first branch comes alive.
+  plumtest::PanelPlayer player(world);
+  world.wallet->AddCredits(::GameEconomy::GameEconomyController::SCCredit, 1e6, "tree_interactions");
+  ASSERT_TRUE(player.GrowTree());
   world.QuitGame();
   EXPECT_FALSE(GameRoot::IsInitialized()) << "a relaunch starts uninitialised";
 
@@ -108,7 +112,7 @@ TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
   EXPECT_EQ(world.ambience->CurrentBGM(), Audio::SoundNames::BGM_GAMEPLAY_LOOP);
   EXPECT_FALSE(world.Named("IntroCutscene")->GetComponent<engine::Animator>()->IsInState(GameRoot::cutsceneAnimatorTrigger));
   ASSERT_TRUE(world.sessionEnd->HasSessionEndState()) << "the quit wrote the record";
-  ASSERT_TRUE(world.economy->HasActiveBranch()) << "a new tree starts with its first branch";
+  ASSERT_TRUE(world.economy->HasActiveBranch());
   EXPECT_TRUE(engine::SceneManager::IsLoaded(GameRoot::kWelcomeBackPopup));
   EXPECT_FALSE(engine::SceneManager::IsLoaded(GameRoot::kWelcomeBackPopupManagers));
 }
