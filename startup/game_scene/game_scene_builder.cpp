@@ -145,7 +145,7 @@ void Build(engine::Scene& scene) {
   rt->SetSizeDelta({700, 40});
   auto* text = label->AddComponent<engine::Text>();
   text->SetFontSize(28);
-  text->SetColor({0.25f, 0.25f, 0.25f, 1});
+  text->SetColor({0.85f, 0.85f, 0.85f, 1});
   text->SetRaycastTarget(false);
   label->AddComponent<UserIdText>()->SetUserIdText(text);
 }
