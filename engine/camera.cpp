@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -34,11 +36,57 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() { Unregister(this); }
 
+bool Camera::DrawsLayer(int layer) const {
+  return layer >= 0 && layer < GameObject::kLayerCount && (cullingMask_ >> layer & 1u) != 0;
+}
+
+bool Camera::Draws(const GameObject& object) const { return DrawsLayer(object.Layer()); }
+
+void Camera::AddToStack(Camera* overlay) {
+  const std::string who = "Camera::AddToStack(" + gameObject()->Name() + "): ";
+  if (overlay == nullptr || overlay == this) {
+    Log::Error(who + "refused " + (overlay == nullptr ? "a null camera" : "itself"));
+    return;
+  }
+  if (renderType_ != CameraRenderType::Base) {
+    Log::Error(who + "an overlay camera has no stack; refused " + overlay->gameObject()->Name());
+    return;
+  }
+  if (overlay->renderType_ != CameraRenderType::Overlay) {
+    Log::Error(who + "refused the base camera " + overlay->gameObject()->Name());
+    return;
+  }
+  std::erase_if(stack_, [](const Handle<Camera>& h) { return !h; });
+  for (const auto& h : stack_)
+    if (h.Get() == overlay) return;
+  stack_.emplace_back(overlay);
+}
+
+bool Camera::RemoveFromStack(Camera* overlay) {
+  bool removed = false;
+  std::erase_if(stack_, [&](const Handle<Camera>& h) {
+    if (h && h.Get() != overlay) return false;
+    removed = removed || (h && overlay != nullptr);
+    return true;
+  });
+  return removed;
+}
+
+std::vector<Camera*> Camera::Stack() const {
+  std::vector<Camera*> cameras;
+  for (const auto& h : stack_)
+    if (Camera* c = h.Get()) cameras.push_back(c);
+  return cameras;
+}
+
 Camera* Camera::Main() {
-  const auto& cameras = R().enabled;
-  for (Camera* c : cameras)
+  Camera* first = nullptr;
+  for (Camera* c : R().enabled) {
+    if (c->renderType_ != CameraRenderType::Base) continue;
     if (c->gameObject()->CompareTag("MainCamera")) return c;
-  return cameras.empty() ? nullptr : cameras.front();
+    if (first == nullptr) first = c;
+  }
+  return first;
 }
 
 void Camera::SetScreenSizeSource(ScreenSizeSource source) { R().screenSize = std::move(source); }
@@ -48,6 +96,13 @@ Vector2 Camera::ScreenSize() {
   Vector2 size = source ? source() : Vector2{1080, 1920};
   // A zero-sized window (minimised) would divide by zero below.
   return {std::max(size.x, 1.0f), std::max(size.y, 1.0f)};
+}
+
+bool Camera::ScreenIsEmpty() {
+  const auto& source = R().screenSize;
+  if (!source) return false;
+  const Vector2 size = source();
+  return !(size.x >= 1 && size.y >= 1);
 }
 
 float Camera::Aspect() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
+#include "engine/log_capture.h"
 #include "engine/test_harness.h"
 
 namespace engine {
@@ -87,6 +88,84 @@ TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
   EXPECT_EQ(Camera::Main(), nullptr);
   tagged->SetEnabled(true);
   EXPECT_EQ(Camera::Main(), tagged);
+}
+
+TEST_F(CameraTest, MainIsNeverAnOverlayCamera) {
+  Camera* overlay = GameObject::Create("Overlay")->AddComponent<Camera>();
+  overlay->SetRenderType(CameraRenderType::Overlay);
+  overlay->gameObject()->SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(), nullptr);
+  Camera* base = GameObject::Create("Base")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), base);
+}
+
+TEST_F(CameraTest, StackKeepsOverlayCamerasInOrderOnceEachUntilTheyGo) {
+  LogCapture log;
+  Camera* main = GameObject::Create("Main")->AddComponent<Camera>();
+  auto overlay = [](const char* name) {
+    Camera* c = GameObject::Create(name)->AddComponent<Camera>();
+    c->SetRenderType(CameraRenderType::Overlay);
+    return c;
+  };
+  Camera* ui = overlay("Ui");
+  Camera* news = overlay("News");
+  main->AddToStack(news);
+  main->AddToStack(ui);
+  main->AddToStack(news);
+  EXPECT_EQ(main->Stack(), (std::vector<Camera*>{news, ui}));
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+
+  // Refusals: each an error, the stack unchanged.
+  Camera* other = GameObject::Create("OtherBase")->AddComponent<Camera>();
+  main->AddToStack(other);
+  main->AddToStack(main);
+  main->AddToStack(nullptr);
+  ui->AddToStack(news);
+  EXPECT_EQ(log.Count(LogType::Error), 4u);
+  EXPECT_EQ(main->Stack(), (std::vector<Camera*>{news, ui}));
+  EXPECT_TRUE(ui->Stack().empty());
+
+  EXPECT_TRUE(main->RemoveFromStack(news));
+  EXPECT_FALSE(main->RemoveFromStack(news));
+  EXPECT_FALSE(main->RemoveFromStack(nullptr));
+  main->AddToStack(news);
+  Object::Destroy(ui->gameObject());
+  harness.Step();
+  EXPECT_EQ(main->Stack(), (std::vector<Camera*>{news})) << "a destroyed camera drops out";
+}
+
+TEST_F(CameraTest, CullingMaskChoosesObjectLayers) {
+  LogCapture log;
+  Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  GameObject* tree = GameObject::Create("Tree");
+  GameObject* news = GameObject::Create("News");
+  news->SetLayer(8);
+  GameObject* child = GameObject::Create("Child", news);
+  EXPECT_EQ(child->Layer(), 0) << "a child keeps a layer of its own";
+  EXPECT_TRUE(camera->Draws(*tree));
+  EXPECT_TRUE(camera->Draws(*news));
+  camera->SetCullingMask(Camera::kEverything & ~(1u << 8));
+  EXPECT_TRUE(camera->Draws(*tree));
+  EXPECT_FALSE(camera->Draws(*news));
+  camera->SetCullingMask(1u << 8);
+  EXPECT_FALSE(camera->Draws(*tree));
+  EXPECT_TRUE(camera->Draws(*news));
+  EXPECT_TRUE(camera->DrawsLayer(8));
+  EXPECT_FALSE(camera->DrawsLayer(32));
+
+  news->SetLayer(32);
+  news->SetLayer(-1);
+  EXPECT_EQ(news->Layer(), 8);
+  EXPECT_EQ(log.Count(LogType::Error), 2u);
+}
+
+TEST_F(CameraTest, ScreenIsEmptyOnlyWhenTheSourceSaysASideOfZero) {
+  EXPECT_FALSE(Camera::ScreenIsEmpty());
+  Camera::SetScreenSizeSource([] { return Vector2{1080, 0}; });
+  EXPECT_TRUE(Camera::ScreenIsEmpty());
+  EXPECT_EQ(Camera::ScreenSize(), (Vector2{1080, 1}));
+  Camera::SetScreenSizeSource([] { return Vector2{450, 800}; });
+  EXPECT_FALSE(Camera::ScreenIsEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/draw_list.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
@@ -52,13 +55,22 @@ void WalkCanvas(DrawList& list, const Canvas& canvas, const CanvasProjection& pr
   for (GameObject* child : go->Children()) WalkCanvas(list, canvas, projection, child);
 }
 
-// Emitters on no canvas are in the world: seen through the main camera (none, not seen), in the
-// order they were enabled, between the world-space canvases and the overlay ones.
-void AppendWorldParticles(DrawList& list) {
-  const Camera* camera = Camera::Main();
-  if (camera == nullptr) return;
+// Emitters on no canvas are in the world: seen through `camera` when it draws their layer, in
+// the order they were enabled.
+void AppendWorldParticles(DrawList& list, const Camera& camera) {
   for (ParticleEmitter* e : ParticleEmitter::LiveEmitters())
-    if (Canvas::RootOf(e->gameObject()) == nullptr) AppendParticles(list, *e, *camera);
+    if (Canvas::RootOf(e->gameObject()) == nullptr && camera.Draws(*e->gameObject())) AppendParticles(list, *e, camera);
+}
+
+// Whether a world-space canvas is drawn in the pass of `pass` (null: the pass of no camera, when
+// there is no main camera). A canvas seen through an overlay camera is drawn in that camera's
+// pass only; any other (a base camera, a plain projection, none) in the first pass. A camera
+// that does not draw the canvas object's layer hides it.
+bool InPass(const Canvas& canvas, const Camera* pass, bool firstPass) {
+  const auto* camera = dynamic_cast<const Camera*>(canvas.WorldCamera());
+  if (camera != nullptr && !camera->Draws(*canvas.gameObject())) return false;
+  if (camera != nullptr && camera->RenderType() == CameraRenderType::Overlay) return camera == pass;
+  return firstPass;
 }
 
 }  // namespace
@@ -66,17 +78,27 @@ void AppendWorldParticles(DrawList& list) {
 DrawList DrawList::Build() {
   Canvas::ForceUpdateCanvases();
   DrawList list;
-  // World sprites stand behind everything on a canvas.
-  if (const Camera* camera = Camera::Main()) SpriteRenderer::AppendAll(list, *camera);
-  bool worldParticlesDrawn = false;
-  for (Canvas* canvas : Canvas::RootCanvases()) {
-    if (!worldParticlesDrawn && canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay) {
-      AppendWorldParticles(list);
-      worldParticlesDrawn = true;
-    }
-    WalkCanvas(list, *canvas, CanvasProjection(*canvas), canvas->gameObject());
+  const std::vector<Canvas*> roots = Canvas::RootCanvases();
+  // The main camera, then the overlay cameras of its stack that are on, in stack order.
+  std::vector<Camera*> passes;
+  if (Camera* main = Camera::Main()) {
+    passes.push_back(main);
+    for (Camera* overlay : main->Stack())
+      if (overlay->IsActiveAndEnabled()) passes.push_back(overlay);
   }
-  if (!worldParticlesDrawn) AppendWorldParticles(list);
+  const std::size_t passCount = std::max<std::size_t>(passes.size(), 1);
+  for (std::size_t i = 0; i < passCount; ++i) {
+    Camera* pass = i < passes.size() ? passes[i] : nullptr;
+    // World sprites are seen through the main camera, behind its world-space canvases.
+    if (i == 0 && pass != nullptr) SpriteRenderer::AppendAll(list, *pass);
+    for (Canvas* canvas : roots)
+      if (canvas->GetRenderMode() == RenderMode::WorldSpace && InPass(*canvas, pass, i == 0))
+        WalkCanvas(list, *canvas, CanvasProjection(*canvas), canvas->gameObject());
+    if (pass != nullptr) AppendWorldParticles(list, *pass);
+  }
+  for (Canvas* canvas : roots)
+    if (canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay)
+      WalkCanvas(list, *canvas, CanvasProjection(*canvas), canvas->gameObject());
   return list;
 }
 

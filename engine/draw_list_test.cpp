@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -251,6 +252,55 @@ TEST(DrawListTest, ParticlesAreSquaresOfTheirSizeThroughTheirProjection) {
   const DrawList withEmbers = DrawList::Build();
   ASSERT_THAT(Sources(withEmbers), ElementsAre("Embers", "Embers", "Smoke", "Smoke", "Sparks", "Sparks"));
   EXPECT_EQ(withEmbers.Commands()[0].rect, (Rect{490, 990, 20, 20}));
+}
+
+// The world in camera passes: the main camera's, then its stacked overlay cameras', each drawing
+// the layers of its mask; the overlay canvases over all of them.
+TEST(DrawListTest, EachCameraOfTheStackDrawsItsLayersAfterTheMainCamera) {
+  TestHarness harness;
+  constexpr int kNewsLayer = 8;
+  Camera* main = MainCamera()->GetComponent<Camera>();
+  main->SetCullingMask(Camera::kEverything & ~(1u << kNewsLayer));
+  GameObject* newsObject = GameObject::Create("NewsCamera");
+  newsObject->GetTransform().SetPosition({100, 0, -10});
+  auto* news = newsObject->AddComponent<Camera>();
+  news->SetRenderType(CameraRenderType::Overlay);
+  news->SetCullingMask(1u << kNewsLayer);
+
+  GameObject* tree = CanvasObject("Tree", 5, RenderMode::WorldSpace);
+  tree->GetComponent<Canvas>()->SetWorldCamera(main);
+  ImageObject("Trunk", tree);
+  GameObject* set = CanvasObject("NewsSet", 0, RenderMode::WorldSpace);
+  set->GetComponent<Canvas>()->SetWorldCamera(news);
+  set->SetLayer(kNewsLayer);
+  set->GetTransform().SetPosition({100, 0, 0});
+  ImageObject("Anchor", set);
+  Emitter("Leaves", nullptr, {0, 0, 0});
+  Emitter("Confetti", nullptr, {100, 0, 0})->gameObject()->SetLayer(kNewsLayer);
+  ImageObject("Hud", CanvasObject("HudCanvas", 0));
+
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Trunk", "Leaves", "Leaves", "Hud"))
+      << "an overlay camera out of the stack draws nothing";
+
+  main->AddToStack(news);
+  const DrawList stacked = DrawList::Build();
+  EXPECT_THAT(Sources(stacked),
+              ElementsAre("Trunk", "Leaves", "Leaves", "Anchor", "Confetti", "Confetti", "Hud"));
+  const auto confetti = std::find_if(stacked.begin(), stacked.end(),
+                                     [](const DrawCommand& c) { return c.source == "Confetti"; });
+  EXPECT_EQ(confetti->rect.x + confetti->rect.width / 2, 540) << "seen through the news camera, at its centre";
+
+  news->SetCullingMask(0);
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Trunk", "Leaves", "Leaves", "Hud"))
+      << "a camera with an empty mask draws nothing";
+  news->SetCullingMask(Camera::kEverything);
+  news->SetEnabled(false);
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Trunk", "Leaves", "Leaves", "Hud"))
+      << "a disabled overlay camera is left out of the stack's passes";
+  news->SetEnabled(true);
+  EXPECT_THAT(Sources(DrawList::Build()), ElementsAre("Trunk", "Leaves", "Leaves", "Anchor", "Leaves", "Leaves",
+                                                      "Confetti", "Confetti", "Hud"))
+      << "with every layer the overlay camera draws the free world again; the tree's canvas stays the main camera's";
 }
 
 }  // namespace

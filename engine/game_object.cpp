@@ -1,8 +1,10 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/life_cycle.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -28,6 +30,14 @@ GameObject* GameObject::MakeRoot(std::string name, Scene& scene) {
   go->scene_ = &scene;
   scene.roots_.push_back(std::move(owned));
   return go;
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount) {
+    Log::Error("GameObject::SetLayer: refused layer " + std::to_string(layer) + " for " + name_);
+    return;
+  }
+  layer_ = layer;
 }
 
 GameObject* GameObject::Find(std::string_view name) {

@@ -36,6 +36,13 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+  // The object layer cameras choose by (Camera::CullingMask); 0 unless set. Each object has its
+  // own: children do not take their parent's.
+  static constexpr int kLayerCount = 32;
+  int Layer() const { return layer_; }
+  // A layer outside 0 .. kLayerCount - 1 is refused with an error.
+  void SetLayer(int layer);
+
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
@@ -126,6 +133,7 @@ class GameObject final : public Object {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
   GameObject* parent_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
 #include "engine/draw_list.h"
 #include "engine/game_object.h"
 #include "engine/i_camera_projection.h"
@@ -38,6 +39,7 @@ void SpriteRenderer::AppendAll(DrawList& list, const ICameraProjection& camera) 
 
 void SpriteRenderer::Append(DrawList& list, const ICameraProjection& camera) const {
   if (color_.a <= 0 || size_.x == 0 || size_.y == 0) return;
+  if (const auto* seenBy = dynamic_cast<const Camera*>(&camera); seenBy != nullptr && !seenBy->Draws(*gameObject())) return;
   const Transform& t = gameObject()->GetTransform();
   const Vector2 o = camera.WorldToScreen(t.TransformPoint({0, 0, 0}));
   const ScreenFrame frame{o, camera.WorldToScreen(t.TransformPoint({1, 0, 0})) - o,

@@ -1,0 +1,157 @@
+#include "startup/game_scene/game_scene_builder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/animator_controller.h"
+#include "engine/camera.h"
+#include "engine/camera_brain.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/text.h"
+#include "engine/virtual_camera.h"
+#include "startup/game_scene/game_root.h"
+#include "startup/game_scene/user_id_text.h"
+#include "startup/get_main_camera_to_canvas.h"
+#include "startup/plumvale_ui.h"
+#include "startup/stack_camera_to_main_camera.h"
+#include "tree_view/camera_scroller.h"
+
+namespace Plumvale2::GameSceneBuilder {
+namespace {
+
+// Where each camera looks: the first tier's stages climb the trunk, each later tier sits above.
+constexpr float kStageCameraSpacing = 4;
+constexpr float kTierCameraBase = 18;
+constexpr float kTierCameraSpacing = 16;
+constexpr float kViewSize = 8;
+// Stage cameras rank by stage (the later one is live); every tier camera above them all.
+constexpr int kStagePriority = 10;
+constexpr int kTierPriority = 20;
+
+void Stretch(engine::GameObject& go) {
+  engine::RectTransform* rt = engine::RectTransform::Of(&go);
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+}
+
+engine::GameObject& ScreenCanvas(engine::Scene& scene, const char* name, int sortingOrder) {
+  engine::GameObject* go = scene.CreateObject(name);
+  go->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
+  return *go;
+}
+
+engine::VirtualCamera* VirtualCamera(engine::GameObject& parent, const std::string& name, float y, int priority) {
+  engine::GameObject* go = engine::GameObject::Create(name, &parent);
+  go->GetTransform().SetPosition({0, y, -10});
+  auto* camera = go->AddComponent<engine::VirtualCamera>();
+  camera->SetPriority(priority);
+  camera->SetOrthographicSize(kViewSize);
+  go->SetActive(false);  // the camera scroller switches them on
+  return camera;
+}
+
+// Stand-ins for the intro cut-scene and the news camera, until those are wired here.
+struct IntroCutsceneObjects {
+  engine::Animator* cutsceneAnimator = nullptr;
+};
+
+IntroCutsceneObjects PlaceholderIntroCutscene(engine::Scene& /*scene*/, engine::GameObject& parent) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddParameter(GameRoot::cutsceneAnimatorTrigger, engine::AnimatorParameterType::Trigger);
+  controller->AddState("Idle");
+  controller->AddState(GameRoot::cutsceneAnimatorTrigger);
+  controller->AddTransition("Idle", GameRoot::cutsceneAnimatorTrigger).If(GameRoot::cutsceneAnimatorTrigger);
+  engine::GameObject* go = engine::GameObject::Create("IntroCutscene", &parent);
+  return {go->AddComponent<engine::Animator>(controller)};
+}
+
+engine::GameObject& PlaceholderNewsCamera(engine::Scene& scene) {
+  engine::GameObject* go = scene.CreateObject("BreakingNewsCamera");
+  go->GetTransform().SetPosition({0, 0, -10});
+  go->AddComponent<engine::Camera>()->SetCullingMask(0);  // draws nothing until a news scene starts
+  return *go;
+}
+
+// The news camera draws over the main camera's picture, as an overlay of its stack.
+void StackOnMainCamera(engine::GameObject& go) {
+  if (auto* camera = go.GetComponent<engine::Camera>()) camera->SetRenderType(engine::CameraRenderType::Overlay);
+  go.AddComponent<StackCameraToMainCamera>();
+}
+
+void Build(engine::Scene& scene) {
+  // 1. The game root (its animator is wired once the intro exists, below).
+  auto* root = scene.CreateObject(kGameRoot)->AddComponent<GameRoot>();
+
+  // 2. The main camera and its brain.
+  engine::GameObject* mainCamera = scene.CreateObject(kMainCamera);
+  mainCamera->SetTag("MainCamera");
+  mainCamera->GetTransform().SetPosition({0, 0, -10});
+  mainCamera->AddComponent<engine::Camera>()->SetOrthographicSize(kViewSize);
+  mainCamera->AddComponent<engine::CameraBrain>();
+
+  // 3. Four stage cameras, two tier cameras.
+  engine::GameObject* rig = scene.CreateObject(kVirtualCameras);
+  std::vector<engine::VirtualCamera*> stageCameras, tierCameras;
+  for (int i = 0; i < kStageCameraCount; ++i)
+    stageCameras.push_back(VirtualCamera(*rig, kStageCameraPrefix + std::to_string(i), kStageCameraSpacing * i,
+                                         kStagePriority + i));
+  for (int k = 1; k <= kTierCameraCount; ++k)
+    tierCameras.push_back(VirtualCamera(*rig, kTierCameraPrefix + std::to_string(k),
+                                        kTierCameraBase + kTierCameraSpacing * (k - 1), kTierPriority + k));
+
+  // 4. The camera scroller and its flash.
+  engine::GameObject& flashCanvas = ScreenCanvas(scene, kFlashCanvas, kFlashSortingOrder);
+  engine::GameObject* flashObject = engine::GameObject::Create(kFlashImage, &flashCanvas);
+  Stretch(*flashObject);
+  auto* flash = flashObject->AddComponent<engine::Image>();
+  flash->SetColor({1, 1, 1, 0});
+  flash->SetRaycastTarget(false);
+  auto* scroller = scene.CreateObject(kCameraScroller)->AddComponent<Fx::CameraScroller>();
+  scroller->SetVirtualCameras(stageCameras);
+  scroller->SetTierVirtualCameras(tierCameras);
+  scroller->SetFlashSprite(flash);
+
+  // 5. The world canvas, seen through the main camera, and its holder.
+  engine::GameObject* worldCanvas = scene.CreateObject(kWorldCanvas);
+  auto* canvas = worldCanvas->AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+  worldCanvas->AddComponent<GetMainCameraToCanvas>();
+  scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
+
+  // 6 and 7. The intro cut-scene with the tutorial. To be wired:
+  //   const BreakingNews::IntroCutsceneObjects intro = BreakingNews::BuildIntroCutscene(scene, introCanvas);
+  engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);
+  const IntroCutsceneObjects intro = PlaceholderIntroCutscene(scene, introCanvas);  // PLACEHOLDER (intro)
+  root->SetCutsceneAnimator(intro.cutsceneAnimator);
+
+  // 8. The news camera. To be wired:
+  //   engine::GameObject& newsCamera = BreakingNews::BuildNewsCamera(scene);
+  engine::GameObject& newsCamera = PlaceholderNewsCamera(scene);  // PLACEHOLDER (news camera)
+  StackOnMainCamera(newsCamera);
+
+  // 9. The user-id label, small in the lower left corner.
+  engine::GameObject& idCanvas = ScreenCanvas(scene, kUserIdCanvas, kUserIdSortingOrder);
+  engine::GameObject* label = engine::GameObject::Create(kUserIdLabel, &idCanvas);
+  engine::RectTransform* rt = engine::RectTransform::Of(label);
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetAnchoredPosition({24, 16});
+  rt->SetSizeDelta({700, 40});
+  auto* text = label->AddComponent<engine::Text>();
+  text->SetFontSize(28);
+  text->SetColor({0.85f, 0.85f, 0.85f, 1});
+  text->SetRaycastTarget(false);
+  label->AddComponent<UserIdText>()->SetUserIdText(text);
+}
+
+}  // namespace
+
+void Register() { engine::SceneManager::Register(kSceneName, Build); }
+
+}  // namespace Plumvale2::GameSceneBuilder

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace Plumvale2::GameSceneBuilder {
+
+inline constexpr const char* kSceneName = "GameScene";
+
+// Registers the "GameScene" builder with engine::SceneManager (once per runtime). The builder
+// makes the scene's objects in the start order of docs/architecture.md ("The game scene"); its
+// components look up the services they need when they start.
+void Register();
+
+// The names of the scene's objects, for the harness and the scenes that reach into it.
+inline constexpr const char* kGameRoot = "GameRoot";
+inline constexpr const char* kMainCamera = "Main Camera";
+inline constexpr const char* kVirtualCameras = "VirtualCameras";
+inline constexpr const char* kStageCameraPrefix = "StageCamera";  // StageCamera0 .. StageCamera3
+inline constexpr const char* kTierCameraPrefix = "TierCamera";    // TierCamera1, TierCamera2
+inline constexpr const char* kCameraScroller = "CameraScroller";
+inline constexpr const char* kFlashCanvas = "FlashCanvas";
+inline constexpr const char* kFlashImage = "TierTransitionFlash";
+inline constexpr const char* kWorldCanvas = "WorldCanvas";
+inline constexpr const char* kPlumvaleUI = "PlumvaleUI";
+inline constexpr const char* kIntroCanvas = "IntroCanvas";
+inline constexpr const char* kUserIdCanvas = "UserIdCanvas";
+inline constexpr const char* kUserIdLabel = "UserIdText";
+
+inline constexpr int kStageCameraCount = 4;
+inline constexpr int kTierCameraCount = 2;
+// Sorting orders of the scene's own screen-space canvases: the flash over the tree and under
+// every interface canvas (0 and up), the user id above the game's interface.
+inline constexpr int kFlashSortingOrder = -10;
+inline constexpr int kIntroSortingOrder = 20;
+inline constexpr int kUserIdSortingOrder = 40;
+
+}  // namespace Plumvale2::GameSceneBuilder

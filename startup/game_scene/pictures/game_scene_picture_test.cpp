@@ -1,0 +1,90 @@
+// The game scene as a new player first sees it, drawn offscreen and written as PNGs under the
+// build's pictures folder: at rest (game_scene.png) and behind a stage transition's white flash
+// (game_scene_flash.png).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/png_test_support.h"
+#include "engine/screen.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/ui_test_driver.h"
+#include "startup/game_scene/game_scene_builder.h"
+#include "startup/game_scene/game_scene_test_world.h"
+#include "tree_view/camera_scroller.h"
+
+namespace Plumvale2::GameSceneBuilder {
+namespace {
+
+constexpr int kWidth = 450;
+constexpr int kHeight = 800;
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+bool Near(Pixel actual, Pixel expected, int tolerance = 12) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
+  return true;
+}
+
+// Light pixels in the lower left corner, where the user id is written.
+int LabelInk(const engine::sdl::RgbaImage& frame) {
+  int ink = 0;
+  for (int y = kHeight - 30; y < kHeight - 4; ++y)
+    for (int x = 8; x < 300; ++x)
+      if (frame.At(x, y)[0] > 150) ++ink;
+  return ink;
+}
+
+class GameScenePictureTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
+  ~GameScenePictureTest() override { engine::Screen::SetSize(1080, 1920); }
+
+  const engine::sdl::RgbaImage& Picture(const std::string& name) {
+    world.harness.Step();
+    const std::filesystem::path folder = PLUM_PICTURE_DIR;
+    std::filesystem::create_directories(folder);
+    const auto path = folder / (name + ".png");
+    EXPECT_TRUE(window.SaveLastFrame(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto decoded = engine::test_support::DecodePng(bytes);
+    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    return window.LastFrame();
+  }
+
+  plumtest::GameSceneTestWorld world;
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+};
+
+TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheScreen) {
+  world.OpenGameScene();
+  world.harness.Step(3);
+  engine::UiTestDriver ui(&world.harness);
+  ASSERT_TRUE(world.signIn->CurrentUser());
+  EXPECT_EQ(ui.ReadText(kUserIdLabel), "User ID: " + world.signIn->CurrentUser()->userId);
+
+  const auto& rest = Picture("game_scene");
+  EXPECT_TRUE(Near(rest.At(kWidth / 2, kHeight / 2), {52, 28, 64, 255})) << "nothing covers the view at rest";
+  EXPECT_GT(LabelInk(rest), 100) << "the user id is written in the corner";
+
+  world.Named(kCameraScroller)->GetComponent<Fx::CameraScroller>()->UpgradeStage(1);
+  world.harness.StepSeconds(0.3);
+  const auto& flash = Picture("game_scene_flash");
+  EXPECT_TRUE(Near(flash.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255})) << "white behind the flash";
+  EXPECT_TRUE(Near(flash.At(kWidth - 8, 8), {255, 255, 255, 255})) << "over the whole screen";
+}
+
+}  // namespace
+}  // namespace Plumvale2::GameSceneBuilder
