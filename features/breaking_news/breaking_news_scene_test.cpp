@@ -98,6 +98,7 @@ TEST_F(BreakingNewsSceneTest, ASkipReportsOneEndAndPausesNoInterstitialsAnEndDoe
     const char* skip;
     std::vector<int> pauses;
   };
+  engine::SceneManager::Register("OverTheNews", [](engine::Scene& scene) { scene.CreateObject("OverTheNewsRoot"); });
   const std::vector<Case> cases = {
       {"the skip button",
        [](BreakingNewsSceneTest& t) {
@@ -109,6 +110,18 @@ TEST_F(BreakingNewsSceneTest, ASkipReportsOneEndAndPausesNoInterstitialsAnEndDoe
        [](BreakingNewsSceneTest& t) {
          t.WaitForSkipButton();
          t.world.PressBack();
+       },
+       "1", {}},
+      {"the back key, with another scene opened over the news",
+       [](BreakingNewsSceneTest& t) {
+         t.WaitForSkipButton();
+         t.world.loader->LoadScene("OverTheNews", engine::LoadMode::Additive);
+         t.world.harness.Step();
+         ASSERT_EQ(t.world.loader->GetCurrentScene(), "OverTheNews");
+         t.world.PressBack();
+         ASSERT_TRUE(t.world.StepUntil([&] { return !t.world.NewsOpen(); }));
+         EXPECT_TRUE(engine::SceneManager::IsLoaded("OverTheNews")) << "the skip unloads the news by name";
+         t.world.loader->UnloadScene("OverTheNews");
        },
        "1", {}},
       {"the end of the timeline", [](BreakingNewsSceneTest&) {}, "0", {60}},
@@ -197,12 +210,13 @@ TEST_F(BreakingNewsSceneTest, AfterANewsTheBackKeyWorksOnTheGameAgain) {
 
 TEST_F(BreakingNewsSceneTest, ClicksCountEachTouchOnceWhenItGoesDown) {
   Open("Tier1_Stage1");
-  engine::Input::InjectPointerDown(0, {100, 1800});
-  world.harness.Step(40);  // held for many frames
-  engine::Input::InjectPointerUp(0, {100, 1800});
-  world.harness.Step();
   engine::FingerTestDriver::Tap(world.harness, {980, 1800});
   engine::FingerTestDriver::Tap(world.harness, {980, 1800});  // a double tap: two touches
+  // A third press on the same spot at once, held for many frames: its tap count stays 2 while held.
+  engine::Input::InjectPointerDown(0, {980, 1800});
+  world.harness.Step(40);
+  engine::Input::InjectPointerUp(0, {980, 1800});
+  world.harness.Step();
   WaitForSkipButton();
   world.PressBack();
   ASSERT_TRUE(world.StepUntil([&] { return !world.NewsOpen(); }));
