@@ -322,6 +322,20 @@ TEST(BreakingNewsScenarioTest, AStageTransitionOpensItsNewsWhichPlaysToItsEnd) {
   EXPECT_THAT(world.analytics->screens, ElementsAre("BreakingNews_Screen", "Main_Screen"));
 }
 
+TEST(BreakingNewsScenarioTest, APortuguesePlayerReadsThePortugueseLines) {
+  BreakingNewsTestWorld world("pt");
+  BreakingNewsService service(nullptr, world.loader, BreakingNewsLocationsConfig{});
+  service.ShowBreakingNews(BreakingNewsTestWorld::Shipped("Tier1_Stage1"));
+  const auto pt = plumtest::ShippedStrings::Table("pt");
+  ASSERT_TRUE(world.StepUntil([&] { return world.Balloon("Anchor") == pt.at("news_t1_s1_01"); }));
+  EXPECT_EQ(world.ui.ReadText("BreakingNewsTitle"), pt.at("breaking_news_title"));
+  ASSERT_TRUE(world.StepUntil([] {
+    auto* button = engine::GameObject::Find("BreakingNewsSkipButton");
+    return button != nullptr && button->ActiveInHierarchy();
+  }));
+  EXPECT_EQ(world.ui.ReadText("BreakingNewsSkipLabel"), "Pular");
+}
+
 TEST(BreakingNewsScenarioTest, TheFirstMatchingEntryIsToldAndAPairWithoutOneShowsNothing) {
   BreakingNewsTestWorld world;
   auto economy = std::make_shared<plumtest::TierOnlyEconomy>();

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 #include "features/breaking_news/i_breaking_news_service.h"
@@ -20,6 +21,7 @@ void BreakingNewsQuestResult::Activate(const Quests::QuestResultEntry& entry) {
   resultConfig = std::make_shared<const BreakingNewsQuestResultEntry>(*news);
   auto service = ServiceLocator::GameServices::GetService<BreakingNews::IBreakingNewsService>();
   if (!service) {
+    if (std::exchange(missingLogged, true)) return;
     engine::Log::Error("[QUEST-RESULTS] IBreakingNewsService is not registered; the news is not shown");
     return;
   }

@@ -19,6 +19,9 @@ class BreakingNewsQuestResult : public Quests::IQuestResult {
 
   // The entry last run.
   std::shared_ptr<const BreakingNewsQuestResultEntry> resultConfig;
+
+ private:
+  bool missingLogged = false;  // a missing service is said once
 };
 
 }  // namespace Plumvale2::GameQuests::QuestResults

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 #include "foundation/game_services.h"
@@ -24,6 +25,7 @@ void FamePointsQuestResult::Activate(const Quests::QuestResultEntry& entry) {
   }
   auto credits = ServiceLocator::GameServices::GetService<KorvixGames::ICredits>();
   if (!credits) {
+    if (std::exchange(creditsMissingLogged, true)) return;
     engine::Log::Error("[QUEST-RESULTS] ICredits is not registered; the fame points are not paid");
     return;
   }
@@ -32,7 +34,7 @@ void FamePointsQuestResult::Activate(const Quests::QuestResultEntry& entry) {
   credits->SaveCredits();
   if (auto feedback = ServiceLocator::GameServices::GetService<FeedbackValueEffect::IFeedbackTrigger>())
     feedback->NotifyFeedback(kFeedbackEffect, kFeedbackValue, fame->FamePointsAmount, [] {});
-  else
+  else if (!std::exchange(feedbackMissingLogged, true))
     engine::Log::Warning("[QUEST-RESULTS] IFeedbackTrigger is not registered; the fame points show no effect");
 }
 

@@ -14,6 +14,11 @@ class FamePointsQuestResult : public Quests::IQuestResult {
   static constexpr const char* kFeedbackValue = "FamePoints";
 
   void Activate(const Quests::QuestResultEntry& entry) override;
+
+ private:
+  // A missing service is said once.
+  bool creditsMissingLogged = false;
+  bool feedbackMissingLogged = false;
 };
 
 }  // namespace Plumvale2::GameQuests::QuestResults

@@ -144,6 +144,10 @@ TEST_F(QuestResultsManagerTest, AMissingServiceSkipsOnlyItsEffect) {
   EXPECT_THAT(*journal, ElementsAre("FameCurrency +2 FamePointsQuestResult"));
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "IBreakingNewsService is not registered"));
   EXPECT_TRUE(log.Contains(engine::LogType::Warning, "IFeedbackTrigger is not registered"));
+  const std::size_t lines = log.Entries().size();
+  manager.ProcessRankResults({News("Configs/BreakingNews/Timelines/RankUp"), Fame(2)});
+  EXPECT_EQ(log.Entries().size(), lines) << "said once";
+  EXPECT_EQ(credits->GetCreditValue("FameCurrency"), 4);
 }
 
 }  // namespace

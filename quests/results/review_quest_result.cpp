@@ -1,5 +1,7 @@
 #include "quests/results/review_quest_result.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/spawn.h"
 #include "foundation/game_services.h"
@@ -14,6 +16,7 @@ engine::Task<void> IgnoreOutcome(engine::Task<bool> review) { (void)co_await rev
 void ReviewQuestResult::Activate(const Quests::QuestResultEntry&) {
   auto review = ServiceLocator::GameServices::GetService<KXNativeReview::INativeReviewObject>();
   if (!review) {
+    if (std::exchange(missingLogged, true)) return;
     engine::Log::Warning("[QUEST-RESULTS] INativeReviewObject is not registered; the review is not asked for");
     return;
   }

@@ -8,6 +8,9 @@ namespace Plumvale2::GameQuests::QuestResults {
 class ReviewQuestResult : public Quests::IQuestResult {
  public:
   void Activate(const Quests::QuestResultEntry& entry) override;
+
+ private:
+  bool missingLogged = false;  // a missing service is said once
 };
 
 }  // namespace Plumvale2::GameQuests::QuestResults
