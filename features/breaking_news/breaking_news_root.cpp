@@ -1,5 +1,7 @@
 #include "features/breaking_news/breaking_news_root.h"
 
+#include <utility>
+
 #include "ads/i_ads_service.h"
 #include "engine/finger.h"
 #include "engine/fingers.h"
@@ -16,6 +18,11 @@
 namespace BreakingNews {
 
 using ServiceLocator::GameServices;
+
+namespace {
+// A missing optional service is said once per run, not at every news.
+bool adsMissingLogged = false;
+}  // namespace
 
 void BreakingNewsRoot::Awake() {
   // The record is stored before the scene opens; read it before anything can end the scene.
@@ -55,7 +62,7 @@ void BreakingNewsRoot::OnDestroy() {
     ReportEnd();
     if (auto ads = GameServices::GetService<Plumvale2::Ads::IAdsService>())
       ads->PauseInterstitialForSeconds(ads->RemoteConfig().SecondsWithoutInterstitialsAfterBreakingNews);
-    else
+    else if (!std::exchange(adsMissingLogged, true))
       engine::Log::Warning("[BREAKING-NEWS] IAdsService is not registered; interstitials are not paused");
   }
   if (arguments && arguments->OnEnded) {

@@ -1,5 +1,7 @@
 #include "features/breaking_news/breaking_news_skip_button.h"
 
+#include <utility>
+
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -7,6 +9,11 @@
 #include "startup/i_back_key_service.h"
 
 namespace BreakingNews {
+
+namespace {
+// A missing back key is said once per run, not at every news.
+bool backKeyMissingLogged = false;
+}  // namespace
 
 BreakingNewsSkipButton::BreakingNewsSkipButton(engine::Button* button, float backKeyDelay)
     : skipButton(button), backKeyDelay(backKeyDelay) {}
@@ -37,6 +44,7 @@ void BreakingNewsSkipButton::RegisterBackKey() {
   if (registered || skipped) return;
   auto backKey = ServiceLocator::GameServices::GetService<Plumvale2::IBackKeyService>();
   if (!backKey) {
+    if (std::exchange(backKeyMissingLogged, true)) return;
     engine::Log::Warning("[BREAKING-NEWS] IBackKeyService is not registered; the back key does not skip");
     return;
   }
