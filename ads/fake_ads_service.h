@@ -32,7 +32,7 @@ class FakeAdsService final : public Plumvale2::Ads::IAdsService {
     changes.push_back("-" + key);
     blocks.erase(std::remove(blocks.begin(), blocks.end(), key), blocks.end());
   }
-  void PauseInterstitialForSeconds(int) override {}
+  void PauseInterstitialForSeconds(int seconds) override { pauses.push_back(seconds); }
   void Reset() override {}
   void SetAdsPermanentlyBlocked() override {
     permanentlyBlocked = true;
@@ -50,6 +50,8 @@ class FakeAdsService final : public Plumvale2::Ads::IAdsService {
   std::vector<std::string> changes;
   std::vector<std::string> rewardedPlacements;
   std::vector<std::string> interstitialsShown;
+  // The seconds of each PauseInterstitialForSeconds, in call order.
+  std::vector<int> pauses;
   bool rewardedReady = true;
   bool permanentlyBlocked = false;
 

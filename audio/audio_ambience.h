@@ -23,9 +23,9 @@ class AudioAmbience final : public IAudioAmbience {
   void ResumeAmbienceSFX() override;
   void SetAmbience(std::optional<AmbienceConfig> newAmbience) override;
   std::string CurrentBGM() const override;
+  std::string CurrentSFX() const override;
 
  private:
-  std::string CurrentSFX() const;
 
   std::shared_ptr<KxAudioService::IAudioService> audioService;
   std::optional<AmbienceConfig> currentAmbience;

@@ -23,6 +23,8 @@ class IAudioAmbience {
   virtual void SetAmbience(std::optional<AmbienceConfig> newAmbience) = 0;
   // The current pair's music key; empty when there is no pair.
   virtual std::string CurrentBGM() const = 0;
+  // The current pair's ambient effect key; empty when there is no pair.
+  virtual std::string CurrentSFX() const = 0;
 };
 
 }  // namespace Plumvale2::Audio

@@ -12,7 +12,9 @@ class GameQuestKinds {
  public:
   // Teaches `kinds` the game's record classes: "ProgressionQuestEntry", "BranchQuestGoalConfig"
   // (member "BranchId"), "FamePointsQuestResultEntry" ("FamePointsAmount") and
-  // "BreakingNewsQuestResultEntry" ("TimelineConfig"). Start-up calls it on
+  // "BreakingNewsQuestResultEntry" ("TimelineConfig"). A "FamePoints" or "OpenBreakingNews"
+  // result of another class, fame points below 0 or not finite, and a TimelineConfig that names
+  // no resource are refused as the configuration is read. Start-up calls it on
   // QuestConfigKinds::Registered() before the quest manager is created; calling it again is
   // harmless.
   static void Register(Quests::Persistence::QuestConfigKinds& kinds);

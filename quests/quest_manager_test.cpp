@@ -44,7 +44,7 @@ constexpr const char* kConfig = R"({
     { "Quests": { "QuestEntries": [
         { "QuestId": "open", "ActType": {"Act": "Open"}, "Context": {"Context": "GameScene"},
           "GoalConfig": {"Goal": "OpenForTheFirstTime"}, "Amount": 1,
-          "QuestResults": [ {"ResultCommand": "FamePoints"} ] },
+          "QuestResults": [ {"$type": "FamePointsQuestResultEntry", "ResultCommand": "FamePoints", "FamePointsAmount": 5} ] },
         { "QuestId": "collect", "ActType": {"Act": "Collect"}, "Context": {"Context": "Tree"},
           "GoalConfig": {"Goal": "Collect"}, "Amount": 100, "QuestResults": [ {"ResultCommand": "Default"} ] },
         { "QuestId": "hidden_collect", "ActType": {"Act": "Collect"}, "Context": {"Context": "Tree"},
@@ -62,7 +62,7 @@ constexpr const char* kConfig = R"({
         { "$type": "ProgressionQuestEntry", "QuestId": "branch", "ActType": {"Act": "Upgrade"},
           "Context": {"Context": "Tree"}, "GoalConfig": {"$type": "BranchQuestGoalConfig", "Goal": "Upgrade", "BranchId": "B1"},
           "Amount": 10 } ] },
-      "QuestResults": [ {"ResultCommand": "FamePoints"} ] }
+      "QuestResults": [ {"$type": "FamePointsQuestResultEntry", "ResultCommand": "FamePoints", "FamePointsAmount": 5} ] }
   ]
 })";
 

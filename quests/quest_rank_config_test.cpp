@@ -130,7 +130,8 @@ TEST(QuestRankConfigTest, RecordClassesAreNamedInTheData) {
       "QuestResults": [
         {"ResultCommand": "Default"},
         {"$type": "FamePointsQuestResultEntry", "ResultCommand": "FamePoints", "FamePointsAmount": 7},
-        {"$type": "BreakingNewsQuestResultEntry", "ResultCommand": "OpenBreakingNews", "TimelineConfig": "T1"}]}]})",
+        {"$type": "BreakingNewsQuestResultEntry", "ResultCommand": "OpenBreakingNews",
+         "TimelineConfig": "Configs/BreakingNews/Timelines/RankUp"}]}]})",
                                        GameKinds());
   ASSERT_EQ(config.Ranks.size(), 1u);
   const auto& entries = config.Ranks[0].Quests.QuestEntries;
@@ -143,7 +144,8 @@ TEST(QuestRankConfigTest, RecordClassesAreNamedInTheData) {
   const auto& results = config.Ranks[0].QuestResults;
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(dynamic_cast<const FamePointsQuestResultEntry&>(*results[1]).FamePointsAmount, 7);
-  EXPECT_EQ(dynamic_cast<const BreakingNewsQuestResultEntry&>(*results[2]).TimelineConfig, "T1");
+  EXPECT_EQ(dynamic_cast<const BreakingNewsQuestResultEntry&>(*results[2]).TimelineConfig,
+            "Configs/BreakingNews/Timelines/RankUp");
 }
 
 TEST(QuestRankConfigTest, MalformedDataIsRefusedWithItsPlace) {
@@ -161,6 +163,18 @@ TEST(QuestRankConfigTest, MalformedDataIsRefusedWithItsPlace) {
        "QuestRankConfig.Ranks[0].Quests.QuestEntries[0].Amount: expected a number"},
       {R"({"Ranks": [{"QuestResults": [{"$type": "Gift"}]}]})", false, "unknown result entry class \"Gift\""},
       {R"({"Ranks": [{"Quests": {"QuestEntries": [{"ActType": "Open"}]}}]})", false, "ActType: expected an object"},
+      // A result of the wrong class, fame points that could not be paid, a cut-scene that is not there.
+      {R"({"Ranks": [{"QuestResults": [{"ResultCommand": "FamePoints"}]}]})", false,
+       "QuestRankConfig.Ranks[0].QuestResults[0].$type: a \"FamePoints\" result needs its own entry class"},
+      {R"({"Ranks": [{"QuestResults": [{"ResultCommand": "OpenBreakingNews"}]}]})", false,
+       "a \"OpenBreakingNews\" result needs its own entry class"},
+      {R"({"Ranks": [{"QuestResults": [{"$type": "FamePointsQuestResultEntry", "ResultCommand": "OpenBreakingNews",
+          "FamePointsAmount": 5}]}]})", false, "ResultCommand: a FamePointsQuestResultEntry holds a \"FamePoints\" result"},
+      {R"({"Ranks": [{"QuestResults": [{"$type": "FamePointsQuestResultEntry", "ResultCommand": "FamePoints",
+          "FamePointsAmount": -5}]}]})", false, "FamePointsAmount: must be a finite amount of 0 or more"},
+      {R"({"Ranks": [{"QuestResults": [{"$type": "BreakingNewsQuestResultEntry", "ResultCommand": "OpenBreakingNews",
+          "TimelineConfig": "Configs/BreakingNews/Timelines/Nope"}]}]})", false,
+       "TimelineConfig: no timeline configuration at \"Configs/BreakingNews/Timelines/Nope\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/animator_controller.h"
 #include "engine/camera.h"
 #include "engine/camera_brain.h"
 #include "engine/canvas.h"
@@ -16,6 +14,7 @@
 #include "engine/scene_manager.h"
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
+#include "features/breaking_news/intro_cutscene.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -58,27 +57,6 @@ engine::VirtualCamera* VirtualCamera(engine::GameObject& parent, const std::stri
 }
 
 // Stand-ins for the intro cut-scene and the news camera, until those are wired here.
-struct IntroCutsceneObjects {
-  engine::Animator* cutsceneAnimator = nullptr;
-};
-
-IntroCutsceneObjects PlaceholderIntroCutscene(engine::Scene& /*scene*/, engine::GameObject& parent) {
-  auto controller = std::make_shared<engine::AnimatorController>();
-  controller->AddParameter(GameRoot::cutsceneAnimatorTrigger, engine::AnimatorParameterType::Trigger);
-  controller->AddState("Idle");
-  controller->AddState(GameRoot::cutsceneAnimatorTrigger);
-  controller->AddTransition("Idle", GameRoot::cutsceneAnimatorTrigger).If(GameRoot::cutsceneAnimatorTrigger);
-  engine::GameObject* go = engine::GameObject::Create("IntroCutscene", &parent);
-  return {go->AddComponent<engine::Animator>(controller)};
-}
-
-engine::GameObject& PlaceholderNewsCamera(engine::Scene& scene) {
-  engine::GameObject* go = scene.CreateObject("BreakingNewsCamera");
-  go->GetTransform().SetPosition({0, 0, -10});
-  go->AddComponent<engine::Camera>()->SetCullingMask(0);  // draws nothing until a news scene starts
-  return *go;
-}
-
 // The news camera draws over the main camera's picture, as an overlay of its stack.
 void StackOnMainCamera(engine::GameObject& go) {
   if (auto* camera = go.GetComponent<engine::Camera>()) camera->SetRenderType(engine::CameraRenderType::Overlay);
@@ -124,15 +102,14 @@ void Build(engine::Scene& scene) {
   worldCanvas->AddComponent<GetMainCameraToCanvas>();
   scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
 
-  // 6 and 7. The intro cut-scene with the tutorial. To be wired:
-  //   const BreakingNews::IntroCutsceneObjects intro = BreakingNews::BuildIntroCutscene(scene, introCanvas);
+  // 6 and 7. The intro cut-scene with the tutorial.
   engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);
-  const IntroCutsceneObjects intro = PlaceholderIntroCutscene(scene, introCanvas);  // PLACEHOLDER (intro)
-  root->SetCutsceneAnimator(intro.cutsceneAnimator);
+  const BreakingNews::IntroCutsceneObjects intro = BreakingNews::BuildIntroCutscene(scene, introCanvas);
+  root->SetCutsceneAnimator(intro.cutsceneAnimator.Get());
 
-  // 8. The news camera. To be wired:
-  //   engine::GameObject& newsCamera = BreakingNews::BuildNewsCamera(scene);
-  engine::GameObject& newsCamera = PlaceholderNewsCamera(scene);  // PLACEHOLDER (news camera)
+  // 8. The news camera.
+  engine::GameObject& newsCamera = BreakingNews::BuildNewsCamera(scene);
+  newsCamera.GetTransform().SetPosition({0, 0, -10});
   StackOnMainCamera(newsCamera);
 
   // 9. The user-id label, small in the lower left corner.

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/player_prefs.h"
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
+#include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_builder.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/camera_scroller.h"
@@ -69,6 +71,8 @@ class GameScenePictureTest : public ::testing::Test {
 };
 
 TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheScreen) {
+  // A later launch: the first one plays the intro over the view.
+  engine::PlayerPrefs::SetInt(GameRoot::FirstSessionPrefsKey, 0);
   world.OpenGameScene();
   world.harness.Step(3);
   engine::UiTestDriver ui(&world.harness);
