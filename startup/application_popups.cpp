@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "startup/exit_game_popup_ui.h"
 #include "startup/i_scene_loader.h"
 
@@ -18,25 +19,11 @@ namespace Plumvale2::Popups {
 
 namespace {
 
+using engine::ui::Element;
+using engine::ui::Stretched;
+
 using engine::GameObject;
 using engine::Vector2;
-
-// An element centred at `position` from its parent's centre.
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 engine::Text* AddText(GameObject* go, std::string text, float fontSize) {
   auto* t = go->AddComponent<engine::Text>();

@@ -10,6 +10,7 @@
 #include "engine/rect_transform.h"
 #include "engine/text.h"
 #include "engine/typewriter.h"
+#include "engine/ui_elements.h"
 #include "features/breaking_news/dialogue_controller.h"
 #include "foundation/game_services.h"
 #include "localization/i_localization.h"
@@ -27,19 +28,11 @@ constexpr const char* kBubble = "Bubble";
 }  // namespace
 
 GameObject* NewsStage::Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
+  return engine::ui::Element(name, parent, position, size);
 }
 
 GameObject* NewsStage::Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
+  return engine::ui::Stretched(name, parent);
 }
 
 GameObject* NewsStage::Rectangle(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color) {

@@ -15,12 +15,16 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "localization/text_localize.h"
 #include "startup/close_button.h"
 
 namespace Plumvale2::Popups::SettingsPopup {
 
 namespace {
+
+using engine::ui::Element;
+using engine::ui::Stretched;
 
 using engine::Color;
 using engine::GameObject;
@@ -32,22 +36,6 @@ const Color kInk = Color::FromBytes(60, 52, 40);
 const Color kButton = Color::FromBytes(226, 214, 190);
 const Color kOn = Color::FromBytes(76, 160, 80);
 const Color kOff = Color::FromBytes(170, 170, 170);
-
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 // A text that shows the key's text in the current language, and again after each change.
 engine::Text* Label(GameObject* go, const std::string& key, float fontSize, engine::Alignment alignment,

@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "hud/welcome_back/resource_fruit_ui.h"
 #include "hud/welcome_back/welcome_back_managers.h"
 #include "hud/welcome_back/welcome_back_popup.h"
@@ -25,6 +26,9 @@
 namespace Plumvale2::Popups {
 
 namespace {
+
+using engine::ui::Element;
+using engine::ui::Stretched;
 
 using engine::Color;
 using engine::GameObject;
@@ -35,22 +39,6 @@ const Color kPanel = Color::FromBytes(252, 244, 224);
 const Color kMoney = Color::FromBytes(46, 125, 50);
 const Color kVideo = Color::FromBytes(245, 166, 35);
 const Color kOk = Color::FromBytes(67, 160, 71);
-
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 engine::Text* AddText(GameObject* go, float fontSize, Color color, std::string text = {}) {
   auto* t = go->AddComponent<engine::Text>();

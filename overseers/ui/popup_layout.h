@@ -10,25 +10,18 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "engine/vector.h"
 
 namespace Plumvale2::OverseerService::UI::Layout {
 
 inline engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
                                    engine::Vector2 size) {
-  engine::GameObject* go = engine::GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
+  return engine::ui::Element(name, parent, position, size);
 }
 
 inline engine::GameObject* Stretched(const std::string& name, engine::GameObject* parent) {
-  engine::GameObject* go = engine::GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
+  return engine::ui::Stretched(name, parent);
 }
 
 inline engine::Text* AddText(engine::GameObject* go, float fontSize, engine::Color color,

@@ -12,29 +12,17 @@
 #include "engine/rect_transform.h"
 #include "engine/text.h"
 #include "engine/time.h"
+#include "engine/ui_elements.h"
 
 namespace platform {
 
 namespace {
 
+using engine::ui::Element;
+using engine::ui::Stretched;
+
 using engine::GameObject;
 using engine::Vector2;
-
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 engine::Text* AddText(GameObject* go, std::string text, float fontSize, engine::Color color) {
   auto* t = go->AddComponent<engine::Text>();

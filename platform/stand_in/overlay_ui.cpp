@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 
 namespace platform {
 
@@ -23,21 +24,11 @@ GameObject* OverlayUi::KeptCanvas(const std::string& name, int above) {
 }
 
 GameObject* OverlayUi::Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* object = GameObject::Create(name, parent);
-  engine::RectTransform* rect = engine::RectTransform::Of(object);
-  rect->SetSizeDelta(size);
-  rect->SetAnchoredPosition(position);
-  return object;
+  return engine::ui::Element(name, parent, position, size);
 }
 
 GameObject* OverlayUi::Stretched(const std::string& name, GameObject* parent) {
-  GameObject* object = GameObject::Create(name, parent);
-  engine::RectTransform* rect = engine::RectTransform::Of(object);
-  rect->SetAnchors({0, 0}, {1, 1});
-  rect->SetSizeDelta({0, 0});
-  // A new rectangle keeps where its Transform was (the parent's pivot) unless placed.
-  rect->SetAnchoredPosition({0, 0});
-  return object;
+  return engine::ui::Stretched(name, parent);
 }
 
 GameObject* OverlayUi::TopBand(const std::string& name, GameObject* parent, float height, float inset) {

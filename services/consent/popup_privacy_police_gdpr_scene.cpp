@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "platform/url_opener.h"
 #include "services/consent/popup_privacy_policy_gdpr_graphics.h"
 
@@ -18,25 +19,12 @@ namespace KorvixGames {
 
 namespace {
 
+using engine::ui::Element;
+using engine::ui::Stretched;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 engine::Text* AddText(GameObject* go, float fontSize, engine::Alignment alignment, Color color) {
   auto* t = go->AddComponent<engine::Text>();
