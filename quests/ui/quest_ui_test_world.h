@@ -291,11 +291,14 @@ class QuestUiTestWorld {
     engine::GameObject* go = engine::GameObject::Find(name);
     return go != nullptr && go->ActiveInHierarchy();
   }
-  // The errors and exceptions logged so far, one line each.
+  // The errors and exceptions logged so far, one line each, but the test driver's own (a tap the
+  // test expects to fail).
   std::vector<std::string> Errors() const {
     std::vector<std::string> lines;
     for (const auto& entry : logs.Entries())
-      if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception) lines.push_back(entry.message);
+      if ((entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception) &&
+          entry.message.rfind("UiTestDriver", 0) != 0)
+        lines.push_back(entry.message);
     return lines;
   }
 

@@ -131,8 +131,12 @@ void QuestsPanelUI::FillProgressionBars() {
 }
 
 void QuestsPanelUI::OnClaim() {
-  if (auto* button = claimButton.Get())
+  if (auto* button = claimButton.Get()) {
+    // The rank's fame flies from the button that claimed it.
+    if (auto* effect = currencyToHudFeedback.Get())
+      effect->particleSpawn = engine::Handle<engine::GameObject>(button->gameObject());
     if (engine::GameObject* parent = button->gameObject()->Parent()) parent->SetActive(false);
+  }
   onClaimRankClicked.Invoke();
 }
 
