@@ -53,9 +53,15 @@ void QuestCardUI::UpdateCardText(const Quests::IQuest& shown) {
 }
 
 std::string QuestCardUI::ProgressText(double progress, double goalAmount) {
-  if (goalAmount >= kAbbreviateFromGoal)
-    return Utils::CurrencyAbbreviator::Abbreviate(progress, "{0} {1}") + "/" +
-           Utils::CurrencyAbbreviator::Abbreviate(goalAmount, "{0} {1}");
+  if (goalAmount >= kAbbreviateFromGoal) {
+    // Below a thousand the suffix is empty; its space would stand before the slash.
+    const auto abbreviated = [](double value) {
+      std::string text = Utils::CurrencyAbbreviator::Abbreviate(value, "{0} {1}");
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    };
+    return abbreviated(progress) + "/" + abbreviated(goalAmount);
+  }
   return engine::Format("{0}/{1}", engine::RoundHalfEven(progress, 2), goalAmount);
 }
 

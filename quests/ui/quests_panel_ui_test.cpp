@@ -31,6 +31,7 @@ TEST(QuestCardText, ProgressAndBar) {
       {12, 10, "12/10", 1},             // shown as it is; the bar stays full
       {0, 5, "0/5", 0},
       {1500, 2000, "1.5 K/2 K", 0.75f},  // abbreviated from a goal of 1000
+      {250, 1000, "250/1 K", 0.25f},
       {0, 0, "0/0", 1},                  // nothing to reach: full, never NaN
       {3, 0, "3/0", 1},
   };
