@@ -205,7 +205,7 @@ void BuildRankUpPopup(engine::Scene& scene, const char* titleKey) {
 
 QuestsPanelUI* QuestsPanel::Build(engine::GameObject& canvas, QuestPanelServices services, GameObject* fameTarget) {
   const auto localization = services.localization;
-  GameObject* root = Element(kPanelName, &canvas, {20, 300}, {kPanelWidth, 760}, {0, 1});
+  GameObject* root = Element(kPanelName, &canvas, {20, 300}, {kPanelWidth, 614}, {0, 1});
 
   GameObject* content = Stretched("QuestsPanelContent", root);
   AddImage(content, kPanelColor);
@@ -230,7 +230,8 @@ QuestsPanelUI* QuestsPanel::Build(engine::GameObject& canvas, QuestPanelServices
   cardLayout->SetChildForceExpandWidth(false);
   cardLayout->SetChildForceExpandHeight(false);
 
-  GameObject* claimGroup = Element("QuestClaimRankGroup", content, {0, 620}, {kPanelWidth - 40, 120}, {0.5f, 1});
+  // Where the cards were: it shows only once none is left.
+  GameObject* claimGroup = Element("QuestClaimRankGroup", content, {0, 120}, {kPanelWidth - 40, 150}, {0.5f, 1});
   engine::Button* claim =
       AddButton(kClaimRankButton, claimGroup, {0, 0}, {420, 110}, "quest_claim_rank_bt", localization);
   claimGroup->SetActive(false);
