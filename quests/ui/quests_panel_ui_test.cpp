@@ -119,6 +119,16 @@ TEST(QuestsPanel, AFullScreenMenuHidesThePanelAndItsCardsShowTheirProgressAgain)
   world.harness.Step(2);
   EXPECT_EQ(world.ui.ReadText(QuestsPanel::ProgressTextName("q1")), "12/20");
   EXPECT_TRUE(world.IsActive(QuestsPanel::ClaimButtonName("q0"))) << "the finished state comes back";
+
+  // Hidden while a claimed card plays its exit: shown again, the card goes and the queue moves on.
+  ASSERT_TRUE(world.ui.ClickButton(QuestsPanel::ClaimButtonName("q0")));
+  world.mediator->DispatchEvent<UIService::Events::OpenFullScreenMenuUIEvent>();
+  world.Settle();
+  world.mediator->DispatchEvent<UIService::Events::CloseFullScreenMenuUIEvent>();
+  world.harness.Step(2);
+  EXPECT_EQ(engine::GameObject::Find(QuestsPanel::CardName("q0")), nullptr);
+  EXPECT_THAT(world.Panel().BarFills(), ElementsAre(1, 0));
+  EXPECT_EQ(world.Panel().ShownQuestIds(), std::vector<std::string>{"q1"});
 }
 
 // The interstitial block "EarlyGameLock" with TreeRankToEnableInterstitials 2 (the default).
