@@ -59,12 +59,15 @@ TEST(QuestsPanel, FiveQuestsShowThreeCardsAndTheFourthComesAfterTheExit) {
 
   ASSERT_TRUE(world.ui.ClickButton(QuestsPanel::ClaimButtonName("q0"))) << testing::PrintToString(world.Errors());
   EXPECT_EQ(world.Fame(), 5);
+  // The fame flies from the card to the HUD's counter.
+  EXPECT_FALSE(engine::GameObject::Find(QuestsPanel::kFeedbackEffectId)->Children().empty());
   EXPECT_THAT(world.audio->journal->back(), "sound sfx_quest_completed");
   EXPECT_EQ(world.Panel().ShownQuestIds(), (std::vector<std::string>{"q1", "q2"}));
   EXPECT_FALSE(world.ui.ClickButton(QuestsPanel::ClaimButtonName("q0"))) << "a leaving card takes no second claim";
   EXPECT_EQ(world.Fame(), 5);
 
-  world.Settle();
+  world.harness.StepSeconds(4);
+  EXPECT_EQ(world.trigger->GetFeedbackValue("FamePoints")->DisplayedValue(), 5);
   EXPECT_EQ(engine::GameObject::Find(QuestsPanel::CardName("q0")), nullptr);
   EXPECT_EQ(world.Panel().ShownQuestIds(), (std::vector<std::string>{"q1", "q2", "q3"}));
   EXPECT_THAT(world.Panel().BarFills(), ElementsAre(1, 0, 0, 0, 0));
