@@ -172,8 +172,8 @@ TEST(QuestsPanel, ClaimingARankPausesInterstitialsAndLiftsTheEarlyLockFromTheSec
   EXPECT_EQ(world.manager->QuestsRank(), 2);
 }
 
-// Part of the fault list: the panel's Destroy did nothing, so the quests kept calling the panel
-// of an unloaded game scene.
+// A panel whose Destroy released nothing left the quests calling the panel of an unloaded game
+// scene.
 TEST(QuestsPanel, AnUnloadedPanelLeavesNothingSubscribed) {
   QuestUiTestWorld world(CollectRanks({{10, 20}}));
   const auto quest = world.QuestById("q0");
@@ -215,9 +215,8 @@ class FirstSessionSender final : public engine::Component {
   QuestUiTestWorld& world;
 };
 
-// Part of the fault list: "Open the game" counts only while its card is shown, and the panel set
-// itself up when it started, so an event sent by a component that started first was lost and
-// rank 0 never ended.
+// "Open the game" counts only while its card is shown. A panel that set itself up when it started
+// lost the event of a component that started first, and rank 0 never ended.
 TEST(QuestsPanel, TheFirstSessionEventCountsWhenSentByAComponentStartingBeforeThePanel) {
   QuestUiTestWorld world;  // the data's ranks, on a fresh folder
   world.beforePanel = [&](engine::GameObject& canvas) {

@@ -60,8 +60,8 @@ TEST(TreeRankUpPopup, ShowsTheRankAboutToBeReachedAndConfirmRanksUpOnce) {
   EXPECT_TRUE(world.Errors().empty()) << testing::PrintToString(world.Errors());
 }
 
-// Part of the fault list: the back key and a tap in one frame ran the confirm twice, so the
-// rank's results paid twice and two ranks went by.
+// The back key and a tap in one frame must not run the confirm twice (the rank's results paid
+// twice, two ranks gone by).
 TEST(TreeRankUpPopup, TheBackKeyAndATapInOneFrameConfirmOnce) {
   QuestUiTestWorld world(CollectRanks({{1}, {1}, {1}}));
   world.OpenGame();
@@ -139,7 +139,7 @@ TEST(TreeRankUpPopup, TheLastRankHidesThePanelForGoodAndARestartPastItOffersTheM
   world.Settle();
   EXPECT_EQ(world.manager->QuestsRank(), 1);
   EXPECT_EQ(world.Fame(), 5 + 10);
-  // Part of the fault list: closing a menu showed the hidden panel again.
+  // Closing a menu must not show the hidden panel again.
   world.mediator->DispatchEvent<UIService::Events::OpenFullScreenMenuUIEvent>();
   world.mediator->DispatchEvent<UIService::Events::CloseFullScreenMenuUIEvent>();
   world.harness.Step();
