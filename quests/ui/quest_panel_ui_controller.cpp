@@ -23,7 +23,9 @@ QuestPanelUIController::QuestPanelUIController(QuestsPanelUI& view, QuestPanelSe
 
 QuestPanelUIController::~QuestPanelUIController() { Destroy(); }
 
-int QuestPanelUIController::QuestRank() const { return services.questManager ? services.questManager->QuestsRank() : 0; }
+int QuestPanelUIController::QuestRank() const {
+  return services.questManager ? services.questManager->QuestsRank() : 0;
+}
 
 void QuestPanelUIController::Init() {
   if (initialized) return;
@@ -69,13 +71,14 @@ void QuestPanelUIController::Destroy() {
 void QuestPanelUIController::WatchClaim(const std::shared_ptr<Quests::IQuest>& quest, bool visible) {
   const std::string id = quest->QuestId();
   // Assigning over the old handler removes it.
-  claimWatches[id] = quest->OnComplete().Add([this, visible](const std::string& questId, const Quests::QuestResultList&) {
-    if (visible) {
-      ProcessVisibleCardsQueue(questId);
-    } else {
-      ProcessHiddenCardsQueue(questId);
-    }
-  });
+  claimWatches[id] =
+      quest->OnComplete().Add([this, visible](const std::string& questId, const Quests::QuestResultList&) {
+        if (visible) {
+          ProcessVisibleCardsQueue(questId);
+        } else {
+          ProcessHiddenCardsQueue(questId);
+        }
+      });
 }
 
 void QuestPanelUIController::SetupRank() {

@@ -6,7 +6,8 @@
 
 namespace Plumvale2::GameQuests::UI {
 
-QuestUiLabel::QuestUiLabel(engine::Text* text, std::string key, std::shared_ptr<Localization::ILocalization> localization)
+QuestUiLabel::QuestUiLabel(engine::Text* text, std::string key,
+                           std::shared_ptr<Localization::ILocalization> localization)
     : text(text), key(std::move(key)), localization(std::move(localization)) {}
 
 void QuestUiLabel::Awake() {

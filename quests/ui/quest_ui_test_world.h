@@ -75,7 +75,8 @@ class DataStrings final : public Plumvale2::Localization::ILocalization {
   }
   std::vector<std::string> Languages() const override { return {"en", "pt"}; }
   LanguageChanged::View& OnLanguageChange() override { return changed; }
-  void AddLocalizationStrings(const std::vector<std::shared_ptr<KorvixGames::AssetBundleSimplified::TextAsset>>&) override {}
+  void AddLocalizationStrings(
+      const std::vector<std::shared_ptr<KorvixGames::AssetBundleSimplified::TextAsset>>&) override {}
   std::string Get(const std::string& key) override {
     const auto& table = strings[language];
     if (!table.contains(key)) {
@@ -246,8 +247,8 @@ class QuestUiTestWorld {
       engine::GameObject* canvas = scene.CreateObject("GameCanvas");
       canvas->AddComponent<engine::Canvas>();
       if (beforePanel) beforePanel(*canvas);
-      panel = Plumvale2::GameQuests::UI::QuestsPanel::Build(*canvas,
-                                                           Plumvale2::GameQuests::UI::QuestPanelServices::FromLocator());
+      using Plumvale2::GameQuests::UI::QuestPanelServices;
+      panel = Plumvale2::GameQuests::UI::QuestsPanel::Build(*canvas, QuestPanelServices::FromLocator());
     });
   }
 

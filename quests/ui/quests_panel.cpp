@@ -56,7 +56,8 @@ GameObject* Element(const std::string& name, GameObject* parent, Vector2 inset, 
   // anchored edge where asked.
   const Vector2 toCentre{(0.5f - anchor.x) * size.x, (0.5f - anchor.y) * size.y};
   const Vector2 inwards{anchor.x > 0.5f ? -1.0f : 1.0f, anchor.y > 0.5f ? -1.0f : 1.0f};
-  const Vector2 shift{anchor.x == 0.5f ? inset.x : inwards.x * inset.x, anchor.y == 0.5f ? inset.y : inwards.y * inset.y};
+  const Vector2 shift{anchor.x == 0.5f ? inset.x : inwards.x * inset.x,
+                      anchor.y == 0.5f ? inset.y : inwards.y * inset.y};
   rt->SetAnchoredPosition({toCentre.x + shift.x, toCentre.y + shift.y});
   return go;
 }
@@ -164,14 +165,18 @@ engine::Image* MakeBarPiece(GameObject& group, int index) {
   return fill;
 }
 
+// Scales the popup's panel from `from` to `to` over the clip.
+void ScalePanel(engine::AnimationClip& clip, float from, float to) {
+  for (auto axis : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY})
+    clip.AddTrack("RankUpPanel", axis, engine::AnimationCurve::Linear(0, from, clip.Duration(), to));
+}
+
 // "In" scales the panel up; "Out" scales it down and ends in "ClosePopup".
 std::shared_ptr<const engine::AnimatorController> PopupGraph() {
   auto in = std::make_shared<engine::AnimationClip>("RankUpIn", kPopupInSeconds);
-  in->AddTrack("RankUpPanel", engine::AnimatedProperty::LocalScaleX, engine::AnimationCurve::Linear(0, 0.8f, kPopupInSeconds, 1));
-  in->AddTrack("RankUpPanel", engine::AnimatedProperty::LocalScaleY, engine::AnimationCurve::Linear(0, 0.8f, kPopupInSeconds, 1));
+  ScalePanel(*in, 0.8f, 1);
   auto out = std::make_shared<engine::AnimationClip>("RankUpOut", kOutSeconds);
-  out->AddTrack("RankUpPanel", engine::AnimatedProperty::LocalScaleX, engine::AnimationCurve::Linear(0, 1, kOutSeconds, 0.6f));
-  out->AddTrack("RankUpPanel", engine::AnimatedProperty::LocalScaleY, engine::AnimationCurve::Linear(0, 1, kOutSeconds, 0.6f));
+  ScalePanel(*out, 1, 0.6f);
   out->AddEvent(kOutSeconds, TreeRankUpPopup::kClosePopupEvent);
   auto graph = std::make_shared<engine::AnimatorController>();
   graph->AddParameter(TreeRankUpPopup::kOutTrigger, engine::AnimatorParameterType::Trigger);

@@ -79,7 +79,8 @@ class QuestsPanelPictureTest : public ::testing::Test {
   }
 
   plumtest::QuestUiTestWorld world{plumtest::CollectRanks({{5, 10, 2000}, {10}})};
-  engine::sdl::SdlWindow window{world.harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(),
+                                {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
 };
 
 TEST_F(QuestsPanelPictureTest, ThePanelShowsThreeCardsWithTheirProgress) {
