@@ -172,6 +172,33 @@ TEST(QuestsPanel, ClaimingARankPausesInterstitialsAndLiftsTheEarlyLockFromTheSec
   EXPECT_EQ(world.manager->QuestsRank(), 2);
 }
 
+// Only the QA tools claim a quest that waits for a card: a piece fills and the quest leaves the queue.
+TEST(QuestsPanel, AQueuedQuestClaimedByTheQaToolsLeavesTheQueue) {
+  nlohmann::json config = nlohmann::json::parse(CollectRanks({{10, 10, 10}}));
+  config["Ranks"][0]["Quests"]["QuestEntries"].push_back(
+      {{"$type", "ProgressionQuestEntry"},
+       {"QuestId", "touch"},
+       {"ActType", {{"Act", "Upgrade"}}},
+       {"Context", {{"Context", "Touch"}}},
+       {"GoalConfig", {{"Goal", "UpgradeTouch"}}},
+       {"Amount", 3},
+       {"HasRetroactiveProgress", true},
+       {"QuestLocalizationTag", "quest_upgrade_touch_level"}});
+  QuestUiTestWorld world(config.dump());
+  world.OpenGame();
+  world.Send(plumtest::QuestAction("Upgrade", "Touch", "UpgradeTouch", 3));
+  world.QuestById("touch")->TryActivateResults();
+  EXPECT_THAT(world.Panel().BarFills(), ElementsAre(1, 0, 0, 0));
+  EXPECT_TRUE(world.PanelController().QueuedQuests().empty());
+
+  world.Collect(10);
+  world.harness.Step();
+  for (const char* id : {"q0", "q1", "q2"}) ASSERT_TRUE(world.ui.ClickButton(QuestsPanel::ClaimButtonName(id)));
+  world.Settle();
+  EXPECT_THAT(world.Panel().BarFills(), ElementsAre(1, 1, 1, 1));
+  EXPECT_TRUE(world.IsActive(QuestsPanel::kClaimRankButton));
+}
+
 // A panel whose Destroy released nothing left the quests calling the panel of an unloaded game
 // scene.
 TEST(QuestsPanel, AnUnloadedPanelLeavesNothingSubscribed) {
