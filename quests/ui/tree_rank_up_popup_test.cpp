@@ -98,6 +98,28 @@ TEST(TreeRankUpPopup, TheBackKeyThenATapDuringTheExitAndTheRecordCalledAgainConf
   EXPECT_FALSE(world.loader->IsSceneLoaded(QuestPanelUIController::TreeRankUpScene));
 }
 
+// Another popup opened right after it is the loader's current scene; the rank-up popup still reads
+// its own record and closes itself, not the other one.
+TEST(TreeRankUpPopup, ReadsItsRecordAndClosesByItsOwnName) {
+  QuestUiTestWorld world(CollectRanks({{1}, {1}}));
+  engine::SceneManager::Register("OtherPopup", [](engine::Scene& scene) { scene.CreateObject("Other"); });
+  world.OpenGame();
+  world.Collect(1);
+  world.harness.Step();
+  ASSERT_TRUE(world.ui.ClickButton(QuestsPanel::ClaimButtonName("q0")));
+  world.Settle();
+  ASSERT_TRUE(world.ui.ClickButton(QuestsPanel::kClaimRankButton));
+  world.loader->LoadScene("OtherPopup", engine::LoadMode::Additive);
+  world.harness.Step();
+  ASSERT_EQ(world.loader->GetCurrentScene(), "OtherPopup");
+  EXPECT_EQ(world.ui.ReadText("RankUpRankText"), "1");
+  ASSERT_TRUE(world.ui.ClickButton("RankUpConfirmButton"));
+  world.Settle();
+  EXPECT_EQ(world.manager->QuestsRank(), 1);
+  EXPECT_FALSE(world.loader->IsSceneLoaded(QuestPanelUIController::TreeRankUpScene));
+  EXPECT_TRUE(world.loader->IsSceneLoaded("OtherPopup"));
+}
+
 TEST(TreeRankUpPopup, TheBackKeyConfirms) {
   QuestUiTestWorld world(CollectRanks({{1}, {1}}));
   world.OpenGame();
