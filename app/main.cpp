@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/app_start.h"
 #include "engine/application.h"
@@ -16,9 +17,8 @@
 #include "engine/log.h"
 #include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
-#include "foundation/threading_utility.h"
 #include "platform/consent/local_consent_platform.h"
-#include "storage/database_tools.h"
+#include "startup/app_init/app_initializer.h"
 #ifdef PLUM_HAS_SDL
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_window.h"
@@ -27,6 +27,9 @@
 namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+// The window draws at most 60 frames a second.
+constexpr auto kWindowFrameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    std::chrono::duration<double>(1.0 / 60.0));
 // Held for the whole run: two games on one data folder would overwrite each other's saves.
 constexpr const char* kInstanceLockFile = "plumvale2.lock";
 constexpr int kExitAlreadyRunning = 2;
@@ -85,18 +88,21 @@ struct OutsideServices {
   std::shared_ptr<platform::LocalConsentPlatform> consent = std::make_shared<platform::LocalConsentPlatform>();
 };
 
-// Quit handlers have queued their saves by now; the database workers drain them before exit.
+// Start-up ends the run: the quit handlers queue their saves, then the database workers drain them.
 void FinishQuit(engine::Runtime& runtime, OutsideServices& services) {
-  runtime.Quit();
-  services.consent->Shutdown();
-  KorvixGames::ThreadingUtility::RequestQuit();
-  KorvixGames::Database::DatabaseTools::ShutdownAll();
+  Plumvale2::AppInitializer::FinishQuit([&] {
+    runtime.Quit();
+    services.consent->Shutdown();
+  });
 }
+
+// Non-zero once start-up has failed.
+int ExitStatus(bool ok) { return Plumvale2::AppInitializer::ExitCode() != 0 ? EXIT_FAILURE : ok ? EXIT_SUCCESS : EXIT_FAILURE; }
 
 int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames) {
   for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) runtime.RunFrame(kHeadlessFrameTime);
   FinishQuit(runtime, services);
-  return EXIT_SUCCESS;
+  return ExitStatus(true);
 }
 
 #ifdef PLUM_HAS_SDL
@@ -127,12 +133,14 @@ int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Optio
     runtime.RunFrame(std::chrono::duration<double>(now - last).count());  // draws and presents
     last = now;
     if (runtime.IsQuitRequested()) break;
+    // No vsync: without a cap the loop would spin a core drawing frames nobody sees.
+    std::this_thread::sleep_until(now + kWindowFrameTime);
   }
   const bool saved = options.screenshot.empty() || window.SaveLastFrame(options.screenshot);
   FinishQuit(runtime, services);
   // The mixer must close while SDL is still up, before the window goes.
   engine::AudioBackend::Set(nullptr);
-  return saved ? EXIT_SUCCESS : EXIT_FAILURE;
+  return ExitStatus(saved);
 }
 #endif
 
@@ -153,7 +161,9 @@ int main(int argc, char** argv) {
     engine::InstallPresentationWiring();
     engine::Application::SetQuitHandler([&runtime] { runtime.Quit(); });
     OutsideServices services;
-    app::AppStart::Start(services.consent);
+    app::AppStart::Options startOptions;
+    startOptions.startup.quitOnFailure = options.headless;  // nobody is there to press Quit
+    app::AppStart::Start(services.consent, startOptions);
     if (options.headless) return RunHeadless(runtime, services, options.frames);
 #ifdef PLUM_HAS_SDL
     return RunWindowed(runtime, services, options);
