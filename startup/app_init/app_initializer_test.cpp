@@ -197,7 +197,10 @@ class StartupWorld {
     Quit();
     Reset();
     platform::ServiceFault::ResetForTests();
-    if (!dataCopy.empty()) fs::remove_all(dataCopy);
+    if (!dataCopy.empty()) {
+      engine::Application::SetDataPath({});
+      fs::remove_all(dataCopy);
+    }
   }
 
   static void Reset() {
@@ -232,12 +235,12 @@ class StartupWorld {
   }
 
   // Runs start-up until it stops: the game started, the consent popup, or a failure.
-  void Settle(int frames = 600) {
+  void Settle(bool stopAtPopup = true, int frames = 600) {
     for (int i = 0; i < frames; ++i) {
       harness.Step();
       if (startup->Failure()) break;
       if (startup->IsGameStarted() && SceneLoaded(GameSceneBuilder::kSceneName)) break;
-      if (SceneLoaded(KorvixGames::PopupPrivacyPoliceGDPRScene::kName)) break;
+      if (stopAtPopup && SceneLoaded(KorvixGames::PopupPrivacyPoliceGDPRScene::kName)) break;
     }
     harness.Step(2);
   }
@@ -265,24 +268,12 @@ class StartupWorld {
     return engine::SceneManager::IsLoaded(name);
   }
 
-  // A copy of the data folder (links) without `relative`.
+  // A copy of the data folder without `relative`.
   void UseDataWithout(const fs::path& relative) {
-    const fs::path source = engine::Application::DataPath();
-    dataCopy = fs::temp_directory_path() / ("startup_data_" + std::to_string(::getpid()));
+    dataCopy = harness.PersistentDataPath().parent_path() / "data_copy";
     fs::remove_all(dataCopy);
-    fs::path from = source, to = dataCopy;
-    fs::create_directories(to);
-    for (auto part = relative.begin(); part != relative.end(); ++part) {
-      const bool last = std::next(part) == relative.end();
-      for (const auto& entry : fs::directory_iterator(from)) {
-        if (entry.path().filename() == *part) continue;
-        fs::create_symlink(entry.path(), to / entry.path().filename());
-      }
-      if (last) break;
-      from /= *part;
-      to /= *part;
-      fs::create_directories(to);
-    }
+    fs::copy(engine::Application::DataPath(), dataCopy, fs::copy_options::recursive);
+    fs::remove(dataCopy / relative);
     engine::Application::SetDataPath(dataCopy);
   }
 
@@ -308,8 +299,9 @@ TEST_P(AppInitializerTableTest, TheGateDecidesWhatALaunchShows) {
     world.Settle();
     ASSERT_TRUE(StartupWorld::SceneLoaded(KorvixGames::PopupPrivacyPoliceGDPRScene::kName));
     world.Answer(*c.storedConsent);
-    world.Settle();
-    ASSERT_TRUE(world.startup->IsGameStarted());
+    world.Settle(false);
+    ASSERT_TRUE(world.startup->IsGameStarted())
+        << world.startup->CurrentStep() << (world.startup->Failure() ? world.startup->Failure()->message : "");
     world.Relaunch();
   }
   if (!c.serviceCheck) platform::ServiceFault::SetForTests("analytics", "dependencies_missing");
@@ -390,7 +382,7 @@ TEST(AppInitializerTest, ASecondConsentAnswerWhileTheGameStartsDoesNotStartItTwi
   ASSERT_TRUE(StartupWorld::SceneLoaded(KorvixGames::PopupPrivacyPoliceGDPRScene::kName));
   world.Answer(true);
   world.Answer(true);  // before the first has built the modules
-  world.Settle();
+  world.Settle(false);
   EXPECT_TRUE(world.startup->IsGameStarted());
   EXPECT_FALSE(world.startup->Failure().has_value())
       << world.startup->Failure()->step << ": " << world.startup->Failure()->message;
