@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/app_start.h"
+#include "app/input_script.h"
 #include "engine/application.h"
 #include "engine/audio_backend.h"
 #include "engine/instance_lock.h"
@@ -38,14 +39,16 @@ struct Options {
   bool headless = false;
   long frames = -1;  // -1: until the window closes
   std::filesystem::path screenshot;
+  std::filesystem::path input;
 };
 
 void PrintUsage() {
-  std::cerr << "usage: plumvale2 [--headless] [--frames N] [--screenshot FILE]\n"
+  std::cerr << "usage: plumvale2 [--headless] [--frames N] [--screenshot FILE] [--input FILE]\n"
                "  --headless         run without a window (needs --frames)\n"
                "  --frames N         stop after N frames\n"
                "  --screenshot FILE  write the last frame drawn as PNG (with the window; offscreen\n"
-               "                     when there is no display)\n";
+               "                     when there is no display)\n"
+               "  --input FILE       play the pointer and key events of a JSON file, by frame\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -55,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.headless = true;
     } else if (arg == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.screenshot = argv[++i];
+    } else if (arg == "--input" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.input = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc) {
       char* end = nullptr;
       options.frames = std::strtol(argv[++i], &end, 10);
@@ -99,8 +104,11 @@ void FinishQuit(engine::Runtime& runtime, OutsideServices& services) {
 // Non-zero once start-up has failed.
 int ExitStatus(bool ok) { return Plumvale2::AppInitializer::ExitCode() != 0 ? EXIT_FAILURE : ok ? EXIT_SUCCESS : EXIT_FAILURE; }
 
-int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames) {
-  for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) runtime.RunFrame(kHeadlessFrameTime);
+int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames, app::InputScript& input) {
+  for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) {
+    input.Apply(i);
+    runtime.RunFrame(kHeadlessFrameTime);
+  }
   FinishQuit(runtime, services);
   return ExitStatus(true);
 }
@@ -119,7 +127,7 @@ void UseOffscreenVideoWithoutDisplay() {
   }
 }
 
-int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Options& options) {
+int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Options& options, app::InputScript& input) {
   if (!options.screenshot.empty()) UseOffscreenVideoWithoutDisplay();
   engine::sdl::SdlWindow window(runtime, {.title = "Plumvale 2",
                                           .width = 450,
@@ -129,6 +137,7 @@ int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Optio
   auto last = std::chrono::steady_clock::now();
   for (long i = 0; options.frames < 0 || i < options.frames; ++i) {
     if (!window.PumpEvents()) break;
+    input.Apply(i);
     const auto now = std::chrono::steady_clock::now();
     runtime.RunFrame(std::chrono::duration<double>(now - last).count());  // draws and presents
     last = now;
@@ -152,6 +161,15 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
+  app::InputScript input;
+  if (!options.input.empty()) {
+    try {
+      input = app::InputScript::Load(options.input);
+    } catch (const std::exception& e) {
+      std::cerr << "plumvale2: --input " << e.what() << "\n";
+      return 2;
+    }
+  }
   try {
     // Before anything is written to the data folder, the log included, and before any database opens.
     std::optional<engine::InstanceLock> instanceLock;
@@ -164,9 +182,9 @@ int main(int argc, char** argv) {
     app::AppStart::Options startOptions;
     startOptions.startup.quitOnFailure = options.headless;  // nobody is there to press Quit
     app::AppStart::Start(services.consent, startOptions);
-    if (options.headless) return RunHeadless(runtime, services, options.frames);
+    if (options.headless) return RunHeadless(runtime, services, options.frames, input);
 #ifdef PLUM_HAS_SDL
-    return RunWindowed(runtime, services, options);
+    return RunWindowed(runtime, services, options, input);
 #else
     engine::Log::Error("This build has no window; run with --headless --frames N");
     return EXIT_FAILURE;
