@@ -145,7 +145,7 @@ class AppInitializer final : public engine::Component {
   std::shared_ptr<Plumvale2::OffGameTimer::GameStateOnClosing> sessionEnd;
   std::shared_ptr<KorvixGames::Credits> wallet;
   std::shared_ptr<Plumvale2::IAP::ShopService> shop;
-  std::unique_ptr<GameEconomy::SaveCheckpoint> checkpoint;
+  std::unique_ptr<::GameEconomy::SaveCheckpoint> checkpoint;
   std::vector<engine::Subscription> walletSubscriptions;
 
   bool isGameStarted = false;
