@@ -319,7 +319,8 @@ engine::Task<void> AppInitializer::InitServices() {
   Step("A4: session-end record");
   relay = gameObject()->AddComponent<KorvixGames::ApplicationStateRelay>();
   sessionEnd = std::make_shared<OffGameTimer::GameStateOnClosing>(
-      persistentData, relay, [this] { return isGameStarted; },
+      persistentData, relay,
+      [self = engine::Handle<AppInitializer>(this)] { return self && self->isGameStarted; },
       [] {
         const auto economy = GameServices::GetService<GameEconomy::IGameEconomyController>();
         return economy ? economy->PowerRainStateSource() : nullptr;

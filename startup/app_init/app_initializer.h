@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/subscription.h"
 #include "engine/task.h"
 #include "foundation/logger_config.h"
