@@ -425,3 +425,26 @@ INSTANTIATE_TEST_SUITE_P(Steps, AppInitializerFailureTest,
 
 }  // namespace
 }  // namespace Plumvale2
+
+namespace Plumvale2 {
+namespace {
+
+TEST(AppInitializerTest, AServiceMissingAtALookupFailsItsStepByName) {
+  StartupWorld world;
+  world.Launch(true, false);
+  world.Settle();
+  ASSERT_TRUE(StartupWorld::SceneLoaded(KorvixGames::PopupPrivacyPoliceGDPRScene::kName));
+  GameServices::DeregisterService<Audio::IAudioAmbience>();
+  world.Answer(true);
+  world.Settle(false);
+  ASSERT_TRUE(world.startup->Failure().has_value());
+  EXPECT_EQ(world.startup->Failure()->step, "G1: ad mediator");
+  EXPECT_EQ(world.startup->Failure()->message, "IAudioAmbience is not registered");
+  EXPECT_EQ(GameServices::GetService<KorvixGames::MaxMediator::IAds>(), nullptr);
+  EXPECT_FALSE(StartupWorld::SceneLoaded(GameSceneBuilder::kSceneName));
+  EXPECT_EQ(world.ui.ReadText(StartupErrorScreen::kMessageText),
+            std::optional<std::string>("IAudioAmbience is not registered"));
+}
+
+}  // namespace
+}  // namespace Plumvale2
