@@ -3,20 +3,49 @@
 #include <utility>
 
 #include "app/demo_scene.h"
+#include "engine/game_object.h"
 #include "engine/scene_manager.h"
+#include "features/breaking_news/breaking_news_scene.h"
+#include "foundation/logger_config.h"
 #include "platform/consent/consent_platform.h"
+#include "platform/url_opener.h"
 #include "services/consent/cmp.h"
 #include "services/consent/cmp_initial_scene.h"
+#include "services/consent/popup_privacy_police_gdpr_scene.h"
+#include "shop/shop_service.h"
+#include "startup/app_init/startup_scene.h"
+#include "startup/application_popups.h"
+#include "startup/game_scene/game_scene_builder.h"
 
 namespace app {
 
 const char* const AppStart::kFirstScene = KorvixGames::CMP::CMPInitialScene::kSceneName;
 
-void AppStart::Start(std::shared_ptr<platform::IConsentPlatform> consentPlatform) {
+void AppStart::RegisterScenes(Plumvale2::AppInitializer::Options startup,
+                              std::optional<Plumvale2::AppInitializer::Platforms> platforms) {
   DemoScene::Register();
-  KorvixGames::CMP::CMPInitialScene::RegisterScene(DemoScene::kName);
+  Plumvale2::Popups::ApplicationPopups::Register();
+  KorvixGames::PopupPrivacyPoliceGDPRScene::Register(std::make_shared<platform::UrlOpener>());
+  Plumvale2::IAP::ShopService::RegisterLoadingScene();
+  Plumvale2::GameSceneBuilder::Register();
+  BreakingNews::BreakingNewsScene::Register();
+  Plumvale2::StartupScene::Register([startup, platforms = std::move(platforms)](engine::GameObject& object) {
+    // The start-up object's logger configuration is game data: "LoggerConfig", or a silent logger.
+    auto loggerConfig = KorvixGames::LoggerConfig::Load("LoggerConfig").value_or(KorvixGames::LoggerConfig{});
+    object.AddComponent<Plumvale2::AppInitializer>(std::move(loggerConfig),
+                                                   platforms ? *platforms : Plumvale2::AppInitializer::Platforms::Local(),
+                                                   Plumvale2::AppInitializer::ConsentGate::FromCMP(), startup);
+  });
+  KorvixGames::CMP::CMPInitialScene::RegisterScene(Plumvale2::StartupScene::kSceneName);
+}
+
+void AppStart::Start(std::shared_ptr<platform::IConsentPlatform> consentPlatform, Options options) {
+  RegisterScenes(options.startup, std::move(options.platforms));
   // The update is asked for before the first scene loads, and its answer awaited once it is asked for.
-  KorvixGames::CMP::CMP::InitializeCMPService(std::move(consentPlatform));
+  if (options.useLegacyGDPRFlow)
+    KorvixGames::CMP::CMP::InitializeCMPService(std::move(consentPlatform), *options.useLegacyGDPRFlow);
+  else
+    KorvixGames::CMP::CMP::InitializeCMPService(std::move(consentPlatform));
   engine::SceneManager::LoadScene(kFirstScene, engine::LoadMode::Single);
   KorvixGames::CMP::CMP::WaitInitialResponse();
 }

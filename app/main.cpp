@@ -8,17 +8,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/app_start.h"
+#include "app/input_script.h"
 #include "engine/application.h"
 #include "engine/audio_backend.h"
 #include "engine/instance_lock.h"
 #include "engine/log.h"
 #include "engine/presentation_wiring.h"
 #include "engine/runtime.h"
-#include "foundation/threading_utility.h"
 #include "platform/consent/local_consent_platform.h"
-#include "storage/database_tools.h"
+#include "startup/app_init/app_initializer.h"
 #ifdef PLUM_HAS_SDL
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_window.h"
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+// The window draws at most 60 frames a second.
+constexpr auto kWindowFrameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    std::chrono::duration<double>(1.0 / 60.0));
 // Held for the whole run: two games on one data folder would overwrite each other's saves.
 constexpr const char* kInstanceLockFile = "plumvale2.lock";
 constexpr int kExitAlreadyRunning = 2;
@@ -35,14 +39,16 @@ struct Options {
   bool headless = false;
   long frames = -1;  // -1: until the window closes
   std::filesystem::path screenshot;
+  std::filesystem::path input;
 };
 
 void PrintUsage() {
-  std::cerr << "usage: plumvale2 [--headless] [--frames N] [--screenshot FILE]\n"
+  std::cerr << "usage: plumvale2 [--headless] [--frames N] [--screenshot FILE] [--input FILE]\n"
                "  --headless         run without a window (needs --frames)\n"
                "  --frames N         stop after N frames\n"
                "  --screenshot FILE  write the last frame drawn as PNG (with the window; offscreen\n"
-               "                     when there is no display)\n";
+               "                     when there is no display)\n"
+               "  --input FILE       play the pointer and key events of a JSON file, by frame\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -52,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.headless = true;
     } else if (arg == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.screenshot = argv[++i];
+    } else if (arg == "--input" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.input = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc) {
       char* end = nullptr;
       options.frames = std::strtol(argv[++i], &end, 10);
@@ -85,18 +93,24 @@ struct OutsideServices {
   std::shared_ptr<platform::LocalConsentPlatform> consent = std::make_shared<platform::LocalConsentPlatform>();
 };
 
-// Quit handlers have queued their saves by now; the database workers drain them before exit.
+// Start-up ends the run: the quit handlers queue their saves, then the database workers drain them.
 void FinishQuit(engine::Runtime& runtime, OutsideServices& services) {
-  runtime.Quit();
-  services.consent->Shutdown();
-  KorvixGames::ThreadingUtility::RequestQuit();
-  KorvixGames::Database::DatabaseTools::ShutdownAll();
+  Plumvale2::AppInitializer::FinishQuit([&] {
+    runtime.Quit();
+    services.consent->Shutdown();
+  });
 }
 
-int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames) {
-  for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) runtime.RunFrame(kHeadlessFrameTime);
+// Non-zero once start-up has failed.
+int ExitStatus(bool ok) { return Plumvale2::AppInitializer::ExitCode() != 0 ? EXIT_FAILURE : ok ? EXIT_SUCCESS : EXIT_FAILURE; }
+
+int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames, app::InputScript& input) {
+  for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) {
+    input.Apply(i);
+    runtime.RunFrame(kHeadlessFrameTime);
+  }
   FinishQuit(runtime, services);
-  return EXIT_SUCCESS;
+  return ExitStatus(true);
 }
 
 #ifdef PLUM_HAS_SDL
@@ -113,7 +127,7 @@ void UseOffscreenVideoWithoutDisplay() {
   }
 }
 
-int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Options& options) {
+int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Options& options, app::InputScript& input) {
   if (!options.screenshot.empty()) UseOffscreenVideoWithoutDisplay();
   engine::sdl::SdlWindow window(runtime, {.title = "Plumvale 2",
                                           .width = 450,
@@ -123,16 +137,19 @@ int RunWindowed(engine::Runtime& runtime, OutsideServices& services, const Optio
   auto last = std::chrono::steady_clock::now();
   for (long i = 0; options.frames < 0 || i < options.frames; ++i) {
     if (!window.PumpEvents()) break;
+    input.Apply(i);
     const auto now = std::chrono::steady_clock::now();
     runtime.RunFrame(std::chrono::duration<double>(now - last).count());  // draws and presents
     last = now;
     if (runtime.IsQuitRequested()) break;
+    // No vsync: without a cap the loop would spin a core drawing frames nobody sees.
+    std::this_thread::sleep_until(now + kWindowFrameTime);
   }
   const bool saved = options.screenshot.empty() || window.SaveLastFrame(options.screenshot);
   FinishQuit(runtime, services);
   // The mixer must close while SDL is still up, before the window goes.
   engine::AudioBackend::Set(nullptr);
-  return saved ? EXIT_SUCCESS : EXIT_FAILURE;
+  return ExitStatus(saved);
 }
 #endif
 
@@ -144,6 +161,15 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
+  app::InputScript input;
+  if (!options.input.empty()) {
+    try {
+      input = app::InputScript::Load(options.input);
+    } catch (const std::exception& e) {
+      std::cerr << "plumvale2: --input " << e.what() << "\n";
+      return 2;
+    }
+  }
   try {
     // Before anything is written to the data folder, the log included, and before any database opens.
     std::optional<engine::InstanceLock> instanceLock;
@@ -153,10 +179,12 @@ int main(int argc, char** argv) {
     engine::InstallPresentationWiring();
     engine::Application::SetQuitHandler([&runtime] { runtime.Quit(); });
     OutsideServices services;
-    app::AppStart::Start(services.consent);
-    if (options.headless) return RunHeadless(runtime, services, options.frames);
+    app::AppStart::Options startOptions;
+    startOptions.startup.quitOnFailure = options.headless;  // nobody is there to press Quit
+    app::AppStart::Start(services.consent, startOptions);
+    if (options.headless) return RunHeadless(runtime, services, options.frames, input);
 #ifdef PLUM_HAS_SDL
-    return RunWindowed(runtime, services, options);
+    return RunWindowed(runtime, services, options, input);
 #else
     engine::Log::Error("This build has no window; run with --headless --frames N");
     return EXIT_FAILURE;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/vector.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace Plumvale2::StartupUi {
+
+// Small builders the splash and the error screen share.
+engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
+                            engine::Vector2 size);
+engine::GameObject* Stretched(const std::string& name, engine::GameObject* parent);
+engine::Text* AddText(engine::GameObject* go, std::string text, float fontSize);
+engine::Button* AddButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
+                          engine::Vector2 size, std::string label);
+
+}  // namespace Plumvale2::StartupUi
