@@ -53,13 +53,17 @@
 #include "foundation/ui_mediator.h"
 #include "gacha/i_overseers_gacha.h"
 #include "gacha/overseers_gacha.h"
+#include "gacha/ui/gacha_scene.h"
 #include "hud/feedback_trigger.h"
 #include "hud/i_feedback_trigger.h"
+#include "hud/settings/settings_popup_scene.h"
+#include "hud/welcome_back/welcome_back_scenes.h"
 #include "localization/i_localization.h"
 #include "localization/text_asset_provider.h"
 #include "localization/vellum_localization_wrapper.h"
 #include "overseers/i_overseer_service.h"
 #include "overseers/overseer_service.h"
+#include "overseers/ui/manager_popup_scene.h"
 #include "platform/ads/local_ad_sdk.h"
 #include "platform/analytics/local_analytics_service.h"
 #include "platform/analytics/local_attribution_sdk.h"
@@ -73,6 +77,7 @@
 #include "quests/quest_config_kinds.h"
 #include "quests/quest_manager.h"
 #include "quests/results/quest_results_manager.h"
+#include "quests/ui/quests_panel.h"
 #include "services/analytics/firebase_analytics.h"
 #include "services/analytics/firebase_initializer.h"
 #include "services/analytics/singular_analytics.h"
@@ -97,6 +102,7 @@
 #include "startup/app_init/startup_error_screen.h"
 #include "startup/application_popups.h"
 #include "startup/back_key_service.h"
+#include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_builder.h"
 #include "startup/i_back_key_service.h"
 #include "startup/i_scene_loader.h"
@@ -320,7 +326,7 @@ engine::Task<void> AppInitializer::InitServices() {
   relay = gameObject()->AddComponent<KorvixGames::ApplicationStateRelay>();
   sessionEnd = std::make_shared<OffGameTimer::GameStateOnClosing>(
       persistentData, relay,
-      [self = engine::Handle<AppInitializer>(this)] { return self && self->isGameStarted; },
+      [] { return GameRoot::IsInitialized(); },
       [] {
         const auto economy = GameServices::GetService<GameEconomy::IGameEconomyController>();
         return economy ? economy->PowerRainStateSource() : nullptr;
@@ -421,6 +427,7 @@ engine::Task<void> AppInitializer::InitializeKXAds() {
 
 engine::Task<void> AppInitializer::StartGame() {
   co_await InitGameModules();
+  RegisterGameScreens();
   Step("Opening GameScene");
   Lookup<SceneManagement::ISceneLoader>("ISceneLoader")->LoadScene(GameSceneBuilder::kSceneName, engine::LoadMode::Single);
   isGameStarted = true;
@@ -496,6 +503,25 @@ engine::Task<void> AppInitializer::InitGameModules() {
 
   Step("H13: overseer gacha");
   GameServices::RegisterService<Gacha::IOverseersGacha>(Gacha::OverseersGacha::Create());
+}
+
+// The popups the game opens by name, over the services they were built for.
+void AppInitializer::RegisterGameScreens() {
+  Step("H14: game screens");
+  const auto sceneLoader = Lookup<SceneManagement::ISceneLoader>("ISceneLoader");
+  const auto backKey = Lookup<IBackKeyService>("IBackKeyService");
+  const auto audio = Lookup<KxAudioService::IAudioService>("IAudioService");
+  Popups::WelcomeBackScenes::Register({Lookup<GameEconomy::IGameEconomyController>("IGameEconomyController"),
+                                       Lookup<GameEconomy::IAutomaticCollector>("IAutomaticCollector"),
+                                       Lookup<OffGameTimer::IGameStateOnClosing>("IGameStateOnClosing"),
+                                       Lookup<Plumvale2::Ads::IAdsService>("IAdsService"), sceneLoader, backKey,
+                                       Lookup<KorvixGames::IAnalytics>("IAnalytics"), audio});
+  Popups::SettingsPopup::SettingsPopupScene::Register({audio, Lookup<Audio::IAudioAmbience>("IAudioAmbience"),
+                                                       Lookup<Localization::ILocalization>("ILocalization"),
+                                                       Lookup<IAP::IShopService>("IShopService"), sceneLoader, backKey});
+  OverseerService::UI::LevelUpPopup::ManagerPopupScene::Register();
+  Gacha::UI::GachaScene::Register();
+  GameQuests::UI::QuestsPanel::Register();
 }
 
 void AppInitializer::OnGameStarted() {

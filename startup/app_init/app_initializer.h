@@ -129,6 +129,7 @@ class AppInitializer final : public engine::Component {
   engine::Task<void> InitializeKXAds();
   engine::Task<void> StartGame();
   engine::Task<void> InitGameModules();
+  void RegisterGameScreens();
   static engine::Task<void> AnswerGDPR(engine::Handle<AppInitializer> self);
   void OnAnswerGDPR(const AnswerGDPREvent* event);
   void OnGameStarted();
