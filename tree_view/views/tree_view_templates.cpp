@@ -188,6 +188,7 @@ void FloatingText(GameObject& root, const std::string& icon, engine::Color color
   auto* image = iconObject->AddComponent<engine::Image>();
   image->SetSprite({icon});
   image->SetRaycastTarget(false);
+  image->SetEnabled(!icon.empty());
   GameObject* textObject = Child(*content, "Text", {1.0f, 0, 0});
   WorldText(*textObject, 0.42f, {2.2f, 0.7f}, color, engine::Alignment::MiddleLeft);
   root.AddComponent<engine::Animator>(std::move(controller));
