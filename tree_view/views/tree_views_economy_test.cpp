@@ -159,5 +159,31 @@ TEST_F(TreeViewsEconomyTest, ATopWithNothingToPayShowsNoMoney) {
   EXPECT_EQ(top->GetComponent<engine::Animator>()->Calls().back().parameter, "AnimateBranchTouch");
 }
 
+// An overseer's collection shows its money where the player last touched that branch, or at
+// the branch itself when it was never touched.
+TEST_F(TreeViewsEconomyTest, AnOverseersMoneyShowsAtTheLastTouchOrAtTheBranch) {
+  ASSERT_EQ(views.size(), 3u);
+  auto branches = game.economy->GetActiveBranches();
+  VisualBranch* touched = views[branches[0]->Name()];
+  VisualBranch* untouched = views[branches[1]->Name()];
+  const engine::Vector3 tapAt = touched->gameObject()->GetTransform().Position() + engine::Vector3{3.5f, 0.2f, 0};
+  engine::FingerTestDriver::Tap(game.harness, Screen(tapAt));
+  ASSERT_NEAR(touched->LastTouchPositionAtWorld().x, tapAt.x, 1e-3);
+  game.harness.StepSeconds(1.1);  // the tap's money text is gone
+
+  game.overseers->AddOverseerToken("basket_bea", 1);
+  game.overseers->OverseerTreeAllocation()->EquipOverseer("basket_bea", 0);
+  game.harness.StepSeconds(2.5);
+  bool atTouch = false, atBranch = false;
+  for (engine::GameObject* root : top->gameObject()->GetScene()->RootObjects()) {
+    if (root->Name() != "ProfitText(Clone)" || !root->ActiveSelf()) continue;
+    const engine::Vector3 p = root->GetTransform().Position();
+    atTouch |= engine::Vector3::Distance(p, tapAt) < 0.01f;
+    atBranch |= engine::Vector3::Distance(p, untouched->gameObject()->GetTransform().Position()) < 0.01f;
+  }
+  EXPECT_TRUE(atTouch) << "at the last touch point";
+  EXPECT_TRUE(atBranch) << "at the branch never touched";
+}
+
 }  // namespace
 }  // namespace Plumvale2::Tree
