@@ -192,8 +192,10 @@ TEST(MainTest, AKillPastACheckpointLosesNothingTheCheckpointSaved) {
                                  {"--headless", "--frames", "900"});
   EXPECT_EQ(second.status, 0) << second.errors;
   EXPECT_EQ(ReadOne(database, "PRAGMA integrity_check"), "ok");
-  EXPECT_NE(ReadAll(folders.config / "prefs.json").find("\"kx_cumulative_sessions\": 2"), std::string::npos)
-      << ReadAll(folders.config / "prefs.json");
+  const std::string prefs = ReadAll(folders.config / "prefs.json");
+  EXPECT_NE(prefs.find("\"kx_cumulative_sessions\": 2"), std::string::npos) << prefs;
+  // The intro was shown before the kill, and its flag is stored the moment it starts.
+  EXPECT_NE(prefs.find("\"isFirstSession\": 0"), std::string::npos) << prefs;
   // Nothing grows in a game nobody played: the wallet is the last checkpoint's, paid nothing again.
   EXPECT_EQ(ReadOne(database, "SELECT group_concat(CreditId || '=' || CreditValue) FROM CreditsDAO"), walletOnFile);
 }

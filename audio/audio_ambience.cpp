@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/log.h"
+
 namespace Plumvale2::Audio {
 
 AudioAmbience::AudioAmbience(std::shared_ptr<KxAudioService::IAudioService> audioService)
@@ -30,6 +32,8 @@ void AudioAmbience::SetAmbience(std::optional<AmbienceConfig> newAmbience) {
     audioService->PlayAudio(sfx, false, true);
   }
   currentAmbience = std::move(newAmbience);
+  // One line per change, so a log shows what the player was hearing.
+  engine::Log::Info("[Audio] Ambience: " + (bgm.empty() && sfx.empty() ? std::string("none") : bgm + " + " + sfx));
 }
 
 void AudioAmbience::StopAmbienceBGM() { audioService->StopBGM(); }
