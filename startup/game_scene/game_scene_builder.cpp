@@ -16,6 +16,7 @@
 #include "engine/scene_manager.h"
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
+#include "hud/bars/hud_bars_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -124,18 +125,21 @@ void Build(engine::Scene& scene) {
   worldCanvas->AddComponent<GetMainCameraToCanvas>();
   scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
 
-  // 6 and 7. The intro cut-scene with the tutorial. To be wired:
+  // 6. The HUD bars; the panels plug into the bottom bar (BottomHud::SetUpgradePanel, ...).
+  Hud::HudBarsBuilder::Build(scene, scroller);
+
+  // 7 and 8. The intro cut-scene with the tutorial. To be wired:
   //   const BreakingNews::IntroCutsceneObjects intro = BreakingNews::BuildIntroCutscene(scene, introCanvas);
   engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);
   const IntroCutsceneObjects intro = PlaceholderIntroCutscene(scene, introCanvas);  // PLACEHOLDER (intro)
   root->SetCutsceneAnimator(intro.cutsceneAnimator);
 
-  // 8. The news camera. To be wired:
+  // 9. The news camera. To be wired:
   //   engine::GameObject& newsCamera = BreakingNews::BuildNewsCamera(scene);
   engine::GameObject& newsCamera = PlaceholderNewsCamera(scene);  // PLACEHOLDER (news camera)
   StackOnMainCamera(newsCamera);
 
-  // 9. The user-id label, small in the lower left corner.
+  // 10. The user-id label, small in the lower left corner.
   engine::GameObject& idCanvas = ScreenCanvas(scene, kUserIdCanvas, kUserIdSortingOrder);
   engine::GameObject* label = engine::GameObject::Create(kUserIdLabel, &idCanvas);
   engine::RectTransform* rt = engine::RectTransform::Of(label);
