@@ -29,6 +29,7 @@
 #include "foundation/i_ui_mediator.h"
 #include "foundation/ui_mediator.h"
 #include "hud/bars/bottom_hud.h"
+#include "hud/bars/fake_bottom_panels.h"
 #include "hud/bars/hud_bars_builder.h"
 #include "localization/localization.h"
 #include "localization/text_asset_provider.h"
@@ -39,62 +40,6 @@
 #include "storage/test_environment.h"
 
 namespace plumtest {
-
-// The upgrade panel as the bar sees it: closed by CloseUpgradeUI, and (as its controller does)
-// ending its refreshes on CloseBottomUIEvent, which it counts.
-class FakeUpgradePanel final : public engine::Component, public Plumvale2::Hud::IUpgradePanel {
- public:
-  void CloseUpgradeUI() override { ++closes; }
-  void OnCloseBottom(const Plumvale2::UIService::Events::CloseBottomUIEvent*) { ++closeBottomEvents; }
-  void OnOpen(const Plumvale2::UIService::Events::OpenUpgradeUIEvent*) { ++opens; }
-
-  int opens = 0, closes = 0, closeBottomEvents = 0;
-
- protected:
-  void Start() override {
-    mediator = ServiceLocator::GameServices::GetService<Plumvale2::UIService::IUIMediator>();
-    mediator->RegisterEventCallback<Plumvale2::UIService::Events::CloseBottomUIEvent>(this, &FakeUpgradePanel::OnCloseBottom);
-    mediator->RegisterEventCallback<Plumvale2::UIService::Events::OpenUpgradeUIEvent>(this, &FakeUpgradePanel::OnOpen);
-  }
-  void OnDestroy() override {
-    if (!mediator) return;
-    mediator->UnRegisterEventCallback<Plumvale2::UIService::Events::CloseBottomUIEvent>(this, &FakeUpgradePanel::OnCloseBottom);
-    mediator->UnRegisterEventCallback<Plumvale2::UIService::Events::OpenUpgradeUIEvent>(this, &FakeUpgradePanel::OnOpen);
-  }
-
- private:
-  std::shared_ptr<Plumvale2::UIService::IUIMediator> mediator;
-};
-
-// A full-screen menu (the shop, the overseer screen): it announces its showing and closing on
-// the UI bus, as the real menus do.
-class FakeFullScreenMenu final : public engine::Component, public Plumvale2::Hud::IFullScreenMenu {
- public:
-  void Show() override {
-    ++shows;
-    open = true;
-    Mediator()->DispatchEvent<Plumvale2::UIService::Events::OpenFullScreenMenuUIEvent>();
-  }
-  void Close() override {
-    if (!open) return;
-    ++closes;
-    open = false;
-    Mediator()->DispatchEvent<Plumvale2::UIService::Events::CloseFullScreenMenuUIEvent>();
-  }
-  int shows = 0, closes = 0;
-  bool open = false;
-
- private:
-  static std::shared_ptr<Plumvale2::UIService::IUIMediator> Mediator() {
-    return ServiceLocator::GameServices::GetService<Plumvale2::UIService::IUIMediator>();
-  }
-};
-
-class FakePowerRainPanel final : public engine::Component, public Plumvale2::Hud::IPowerRainPanel {
- public:
-  void ScreenOpened() override { ++opened; }
-  int opened = 0;
-};
 
 // Analytics noting the screen reports and events, in order, into a list the test shares.
 class ScreenJournalAnalytics final : public KorvixGames::IAnalytics {
