@@ -38,25 +38,29 @@ const Color kButton = Color::FromBytes(92, 150, 72);
 const Color kShop = Color::FromBytes(214, 120, 48);
 const Color kGem = Color::FromBytes(86, 170, 230);
 const Color kSmall = Color::FromBytes(110, 90, 130);
+// Reference units kept free under the bottom bar for the user-id label.
+constexpr float kUserIdStrip = 64;
 
-// An element anchored at `anchor` of its parent, its pivot there too.
+// An element whose own point `anchor` (0..1 of its size) sits at `position` from the same point
+// of its parent: {1, 0.5} with {-30, 0} is 30 units in from the right edge. Pivots stay
+// centred, so stretched children fill their element.
 GameObject* Anchored(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
   GameObject* go = GameObject::Create(name, parent);
   engine::RectTransform* rt = engine::RectTransform::Of(go);
   rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(anchor);
-  rt->SetAnchoredPosition(position);
+  rt->SetAnchoredPosition({position.x + (0.5f - anchor.x) * size.x, position.y + (0.5f - anchor.y) * size.y});
   rt->SetSizeDelta(size);
   return go;
 }
 
-// A band across the parent's width at its top (y 1) or bottom (y 0).
-GameObject* Band(const std::string& name, GameObject* parent, float y, float height) {
+// A band across the parent's width, its top (y 1) or bottom (y 0) edge `inset` in from the
+// parent's same edge.
+GameObject* Band(const std::string& name, GameObject* parent, float y, float height, float inset = 0) {
   GameObject* go = GameObject::Create(name, parent);
   engine::RectTransform* rt = engine::RectTransform::Of(go);
   rt->SetAnchors({0, y}, {1, y});
-  rt->SetPivot({0.5f, y});
   rt->SetSizeDelta({0, height});
+  rt->SetAnchoredPosition({0, (0.5f - y) * height + (y < 0.5f ? inset : -inset)});
   return go;
 }
 
@@ -87,7 +91,6 @@ engine::Button* ButtonOn(GameObject* go, Color color) {
 // A bottom-bar button with its localized label "<name minus Button>Label".
 engine::Button* MenuButton(const std::string& name, GameObject* parent, float x, const std::string& key, Color color) {
   GameObject* go = Anchored(name, parent, {0.5f, 0.5f}, {x, 0}, {196, 170});
-  engine::RectTransform::Of(go)->SetPivot({0.5f, 0.5f});
   auto* button = ButtonOn(go, color);
   GameObject* label = Stretched(name.substr(0, name.size() - std::string("Button").size()) + "Label", go);
   PlainText(label, key, 34, kInk)->SetWrap(true);
@@ -136,18 +139,16 @@ TopHud* BuildTopHud(GameObject* canvas) {
   bar->AddComponent<engine::Image>()->SetColor(kBar);
 
   TopHud::References refs;
-  refs.scValue = PlainText(Anchored(HudBarsBuilder::kMoneyText, bar, {0.5f, 0.5f}, {0, 0}, {520, 110}), "", 70, kMoney);
-  engine::RectTransform::Of(refs.scValue->gameObject())->SetPivot({0.5f, 0.5f});
+  refs.scValue = PlainText(Anchored(HudBarsBuilder::kMoneyText, bar, {0.5f, 0.5f}, {0, 0}, {560, 110}), "", 70, kMoney);
 
   GameObject* rank = Anchored(HudBarsBuilder::kRankGroup, bar, {0, 0.5f}, {30, 0}, {150, 150});
-  engine::RectTransform::Of(rank)->SetPivot({0, 0.5f});
   rank->AddComponent<engine::Image>()->SetColor(kSmall);
   refs.treeLevelText = PlainText(Stretched(HudBarsBuilder::kRankText, rank), "0", 72, kInk);
   refs.treeLevelAnimator = rank->AddComponent<engine::Animator>(RankAnimatorController());
 
   GameObject* settings = Anchored(HudBarsBuilder::kSettingsButton, bar, {1, 0.5f}, {-30, 0}, {150, 150});
   refs.settingsButton = ButtonOn(settings, kSmall);
-  PlainText(Stretched("SettingsIcon", settings), "=", 80, kInk);
+  PlainText(Stretched("SettingsIcon", settings), "\u2699", 96, kInk);
 
   // The survey comes later: its group is built and stays hidden.
   GameObject* survey = Anchored(HudBarsBuilder::kSurveyButtonGroup, bar, {1, 0.5f}, {-200, 0}, {150, 150});
@@ -156,10 +157,11 @@ TopHud* BuildTopHud(GameObject* canvas) {
 
   // The hard-currency counter, under the bar on the right: a shortcut to the shop.
   GameObject* hc = Anchored(HudBarsBuilder::kHardCurrencyButton, bar, {1, 0}, {-30, -110}, {240, 90});
-  engine::RectTransform::Of(hc)->SetPivot({1, 0.5f});
   ButtonOn(hc, kGem);
   hc->AddComponent<HardCurrencyHudButton>();
-  auto* hcText = PlainText(Stretched(HudBarsBuilder::kHardCurrencyText, hc), "0", 54, kInk);
+  PlainText(Anchored("HardCurrencyIcon", hc, {0, 0.5f}, {10, 0}, {70, 90}), "\u25C6", 54, kInk);
+  GameObject* amount = Anchored(HudBarsBuilder::kHardCurrencyText, hc, {1, 0.5f}, {-16, 0}, {150, 90});
+  auto* hcText = PlainText(amount, "0", 54, kInk, engine::Alignment::MiddleRight);
   hc->AddComponent<HardCurrencyUpdater>(hcText);
 
   return bar->AddComponent<TopHud>(refs);
@@ -170,22 +172,22 @@ RightHud* BuildRightHud(GameObject* canvas) {
   RightHud::References refs;
   GameObject* up = Anchored(HudBarsBuilder::kTierUpButton, bar, {0.5f, 1}, {0, 0}, {140, 140});
   refs.UpButton = ButtonOn(up, kSmall);
-  PlainText(Stretched("TierUpArrow", up), "^", 80, kInk);
+  PlainText(Stretched("TierUpArrow", up), "\u25B2", 70, kInk);
   GameObject* down = Anchored(HudBarsBuilder::kTierDownButton, bar, {0.5f, 0}, {0, 0}, {140, 140});
   refs.DownButton = ButtonOn(down, kSmall);
-  PlainText(Stretched("TierDownArrow", down), "v", 70, kInk);
+  PlainText(Stretched("TierDownArrow", down), "\u25BC", 70, kInk);
   return bar->AddComponent<RightHud>(refs);
 }
 
 BottomHud* BuildBottomHud(GameObject* canvas, GameObject* leftHud) {
-  GameObject* bar = Band(HudBarsBuilder::kBottomHud, canvas, 0, 210);
+  // Above the strip of the user-id label in the lower left corner.
+  GameObject* bar = Band(HudBarsBuilder::kBottomHud, canvas, 0, 210, kUserIdStrip);
   bar->AddComponent<engine::Image>()->SetColor(kBar);
   BottomHud::References refs;
   refs.upgradeButton = MenuButton(HudBarsBuilder::kUpgradeMenuButton, bar, -420, "hud_upgrade_bt", kButton);
   refs.powerRainButtonReady = MenuButton(HudBarsBuilder::kPowerRainButton, bar, -210, "hud_power_rain_bt", kButton);
   refs.landmarksButtonReady = MenuButton(HudBarsBuilder::kLandmarksButton, bar, 0, "hud_landmarks_bt", kButton);
   GameObject* overseers = Anchored(HudBarsBuilder::kOverseersButtonGroup, bar, {0.5f, 0.5f}, {210, 0}, {196, 170});
-  engine::RectTransform::Of(overseers)->SetPivot({0.5f, 0.5f});
   refs.overseersButtonReady = MenuButton(HudBarsBuilder::kOverseersButton, overseers, 0, "hud_managers_bt", kButton);
   refs.overseersButtonGroup = overseers;
   refs.shopButtonReady = MenuButton(HudBarsBuilder::kShopButton, bar, 420, "hud_shop_bt", kShop);
@@ -206,8 +208,8 @@ HudBarsBuilder::Bars HudBarsBuilder::Build(engine::Scene& scene, Fx::CameraScrol
   GameObject* left = GameObject::Create(kLeftHud, canvas);
   engine::RectTransform* rt = engine::RectTransform::Of(left);
   rt->SetAnchors({0, 0}, {0.5f, 1});
-  rt->SetSizeDelta({0, -550});
-  rt->SetAnchoredPosition({0, -45});
+  rt->SetSizeDelta({0, -600});
+  rt->SetAnchoredPosition({0, -20});
   bars.rightHud = BuildRightHud(canvas);
   bars.bottomHud = BuildBottomHud(canvas, left);
   bars.mainHud = GameObject::Create(kMainHud, canvas)->AddComponent<MainHud>(cameraScroller);
