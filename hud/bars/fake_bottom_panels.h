@@ -26,6 +26,7 @@ class FakeUpgradePanel final : public engine::Component, public Plumvale2::Hud::
  protected:
   void Start() override {
     mediator = ServiceLocator::GameServices::GetService<Plumvale2::UIService::IUIMediator>();
+    if (!mediator) return;
     mediator->RegisterEventCallback<Plumvale2::UIService::Events::CloseBottomUIEvent>(this, &FakeUpgradePanel::OnCloseBottom);
     mediator->RegisterEventCallback<Plumvale2::UIService::Events::OpenUpgradeUIEvent>(this, &FakeUpgradePanel::OnOpen);
   }
@@ -46,20 +47,26 @@ class FakeFullScreenMenu final : public engine::Component, public Plumvale2::Hud
   void Show() override {
     ++shows;
     open = true;
-    Mediator()->DispatchEvent<Plumvale2::UIService::Events::OpenFullScreenMenuUIEvent>();
+    Announce(true);
   }
   void Close() override {
     if (!open) return;
     ++closes;
     open = false;
-    Mediator()->DispatchEvent<Plumvale2::UIService::Events::CloseFullScreenMenuUIEvent>();
+    Announce(false);
   }
   int shows = 0, closes = 0;
   bool open = false;
 
  private:
-  static std::shared_ptr<Plumvale2::UIService::IUIMediator> Mediator() {
-    return ServiceLocator::GameServices::GetService<Plumvale2::UIService::IUIMediator>();
+  static void Announce(bool opened) {
+    const auto mediator = ServiceLocator::GameServices::GetService<Plumvale2::UIService::IUIMediator>();
+    if (!mediator) return;
+    if (opened) {
+      mediator->DispatchEvent<Plumvale2::UIService::Events::OpenFullScreenMenuUIEvent>();
+    } else {
+      mediator->DispatchEvent<Plumvale2::UIService::Events::CloseFullScreenMenuUIEvent>();
+    }
   }
 };
 
