@@ -15,6 +15,7 @@
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "hud/bars/hud_bars_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -102,17 +103,20 @@ void Build(engine::Scene& scene) {
   worldCanvas->AddComponent<GetMainCameraToCanvas>();
   scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
 
-  // 6 and 7. The intro cut-scene with the tutorial.
+  // 6. The HUD bars; the panels plug into the bottom bar (BottomHud::SetUpgradePanel, ...).
+  Hud::HudBarsBuilder::Build(scene, scroller);
+
+  // 7 and 8. The intro cut-scene with the tutorial.
   engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);
   const BreakingNews::IntroCutsceneObjects intro = BreakingNews::BuildIntroCutscene(scene, introCanvas);
   root->SetCutsceneAnimator(intro.cutsceneAnimator.Get());
 
-  // 8. The news camera.
+  // 9. The news camera.
   engine::GameObject& newsCamera = BreakingNews::BuildNewsCamera(scene);
   newsCamera.GetTransform().SetPosition({0, 0, -10});
   StackOnMainCamera(newsCamera);
 
-  // 9. The user-id label, small in the lower left corner.
+  // 10. The user-id label, small in the lower left corner.
   engine::GameObject& idCanvas = ScreenCanvas(scene, kUserIdCanvas, kUserIdSortingOrder);
   engine::GameObject* label = engine::GameObject::Create(kUserIdLabel, &idCanvas);
   engine::RectTransform* rt = engine::RectTransform::Of(label);

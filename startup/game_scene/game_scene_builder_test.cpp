@@ -18,6 +18,11 @@
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
 #include "engine/virtual_camera.h"
+#include "engine/text_format.h"
+#include "foundation/fake_analytics_system.h"
+#include "hud/bars/bottom_hud.h"
+#include "hud/bars/fake_bottom_panels.h"
+#include "hud/bars/hud_bars_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/camera_scroller.h"
@@ -38,8 +43,8 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   world.OpenGameScene();
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
-                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, kIntroCanvas,
-                                                   "BreakingNewsCamera", kUserIdCanvas}))
+                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, Hud::HudBarsBuilder::kHudCanvas,
+                                                   kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas}))
       << "the start order";
   world.harness.Step(3);
 
@@ -115,6 +120,126 @@ TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
   ASSERT_TRUE(world.economy->HasActiveBranch());
   EXPECT_TRUE(engine::SceneManager::IsLoaded(GameRoot::kWelcomeBackPopup));
   EXPECT_FALSE(engine::SceneManager::IsLoaded(GameRoot::kWelcomeBackPopupManagers));
+}
+
+// The screen reports and the wallet's transactions of the "tree_interactions" placement, in
+// order, since the last look: "current_screen <name>", "screen <name>", "transaction <delta>".
+std::vector<std::string> ScreensAndSwipeReports(plumtest::GameSceneTestWorld& world) {
+  std::vector<std::string> out;
+  for (const auto& call : *world.calls) {
+    if (call.operation == "SetUserProperty" && call.name == "current_screen") out.push_back("current_screen " + call.value);
+    if (call.operation == "SetScreen") out.push_back("screen " + call.name);
+    if (call.operation == "SendEvent" && call.name == "kx_virtual_transaction") {
+      std::string source, delta;
+      for (const auto& p : call.parameters) {
+        if (p.parameterKey == "transaction_source") source = p.ValueText();
+        if (p.parameterKey == "credit_delta") delta = p.ValueText();
+      }
+      if (source == "tree_interactions") out.push_back("transaction " + delta);
+    }
+  }
+  world.calls->clear();
+  return out;
+}
+
+bool Shown(const char* name) {
+  engine::GameObject* go = plumtest::GameSceneTestWorld::Named(name);
+  return go != nullptr && go->ActiveInHierarchy();
+}
+
+TEST(GameSceneTest, ANewPlayerReadsMoneyAndRankOnTheBarsAndOpensWhatIsBuilt) {
+  using Builder = Hud::HudBarsBuilder;
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(3);
+  engine::UiTestDriver ui(&world.harness);
+  const std::string sc = ::GameEconomy::GameEconomyController::SCCredit;
+
+  EXPECT_EQ(ui.ReadText(Builder::kMoneyText), "$10.00 ") << "the starting balance";
+  EXPECT_EQ(ui.ReadText(Builder::kHardCurrencyText), "0");
+  EXPECT_EQ(ui.ReadText(Builder::kRankText), "0");
+  // No panel is in the scene yet: their buttons are hidden; no overseer, no survey, one tier.
+  for (const char* button : {Builder::kUpgradeMenuButton, Builder::kPowerRainButton, Builder::kLandmarksButton,
+                             Builder::kShopButton, Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
+                             Builder::kTierUpButton, Builder::kTierDownButton})
+    EXPECT_FALSE(Shown(button)) << button;
+  EXPECT_TRUE(Shown(Builder::kSettingsButton));
+
+  // Money in, the first growth, and the money follows exactly.
+  plumtest::PanelPlayer player(world);
+  world.wallet->AddCredits(sc, 1e6 - 10, "tree_interactions");
+  EXPECT_EQ(ui.ReadText(Builder::kMoneyText), "$1.00 M");
+  ASSERT_EQ(world.economy->GetTreeUpgradeCost(), 5);
+  ASSERT_TRUE(player.GrowTree());
+  EXPECT_EQ(player.Money(), 999995);
+  EXPECT_EQ(ui.ReadText(Builder::kMoneyText), "$1000.00 K") << "the abbreviation rounds within its suffix";
+
+  // An upgrade panel plugs in; opening it reports the money swiped since the last report, once.
+  auto* panel = engine::GameObject::Create("UpgradePanel")->AddComponent<plumtest::FakeUpgradePanel>();
+  auto* bottom = world.Named(Builder::kBottomHud)->GetComponent<Hud::BottomHud>();
+  bottom->SetUpgradePanel(panel);
+  world.harness.Step();
+  world.harness.StepSeconds(world.economy->GetActiveBranches().front()->GetRemainingTimeInSeconds() + 0.5);
+  const double before = player.Money();
+  player.SwipeAll();
+  const double swiped = player.Money() - before;
+  ASSERT_GT(swiped, 0);
+  ScreensAndSwipeReports(world);
+  ASSERT_TRUE(ui.ClickButton(Builder::kUpgradeMenuButton));
+  EXPECT_EQ(ScreensAndSwipeReports(world),
+            (std::vector<std::string>{"transaction " + engine::Format("{0}", 1e6 - 10 + swiped), "current_screen upgrade_screen",
+                                      "screen upgrade_screen"}));
+  EXPECT_EQ(panel->opens, 1);
+
+  // The back key closes it, once.
+  world.harness.StepSeconds(0.6);
+  world.backKey->ExecuteBackKey();
+  world.harness.Step();
+  EXPECT_EQ(panel->closes, 1);
+  EXPECT_EQ(ScreensAndSwipeReports(world), (std::vector<std::string>{"current_screen Main_Screen", "screen Main_Screen"}));
+  world.harness.StepSeconds(0.6);
+  world.backKey->ExecuteBackKey();
+  EXPECT_EQ(world.exitPopups, 1) << "nothing of the panel is left on the back key";
+
+  // The settings open over the game.
+  ASSERT_TRUE(ui.ClickButton(Builder::kSettingsButton));
+  world.harness.Step();
+  EXPECT_TRUE(engine::SceneManager::IsLoaded("SettingsPopup"));
+
+  // The first overseer won: the overseer group appears.
+  const std::string overseer = world.overseers->OverseerCollection()->begin()->first;
+  world.overseers->AddOverseerToken(overseer, 1);
+  EXPECT_TRUE(Shown(Builder::kOverseersButtonGroup));
+}
+
+TEST(GameSceneTest, TheTierArrowsAppearWithTheSecondTierAndMoveTheCameraBetweenTiers) {
+  using Builder = Hud::HudBarsBuilder;
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(3);
+  engine::UiTestDriver ui(&world.harness);
+  plumtest::PanelPlayer player(world);
+  world.wallet->AddCredits(::GameEconomy::GameEconomyController::SCCredit, 1e30, "tree_interactions");
+  for (int grow = 0; grow < 400 && world.economy->GetCurrentTierIndex() == 0; ++grow) {
+    ASSERT_FALSE(Shown(Builder::kTierUpButton)) << "grow " << grow;
+    ASSERT_TRUE(player.GrowTree()) << "grow " << grow;
+    world.harness.Step();
+  }
+  ASSERT_EQ(world.economy->GetCurrentTierIndex(), 1);
+  EXPECT_TRUE(Shown(Builder::kTierUpButton));
+  EXPECT_TRUE(Shown(Builder::kTierDownButton));
+  // The view stays where it was until the player moves it (the tree's own transition comes
+  // with the tree on screen).
+  auto* scroller = world.Named(kCameraScroller)->GetComponent<Fx::CameraScroller>();
+  ASSERT_EQ(scroller->CurrentTier(), 0);
+  ASSERT_TRUE(ui.ClickButton(Builder::kTierUpButton));
+  EXPECT_EQ(scroller->CurrentTier(), 1);
+  ASSERT_TRUE(ui.ClickButton(Builder::kTierUpButton));
+  EXPECT_EQ(scroller->CurrentTier(), 1) << "never above the tree's tier";
+  ASSERT_TRUE(ui.ClickButton(Builder::kTierDownButton));
+  EXPECT_EQ(scroller->CurrentTier(), 0);
+  ASSERT_TRUE(ui.ClickButton(Builder::kTierDownButton));
+  EXPECT_EQ(scroller->CurrentTier(), 0) << "never below the first tier";
 }
 
 }  // namespace

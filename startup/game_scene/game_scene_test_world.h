@@ -7,12 +7,19 @@
 #include <string>
 
 #include "audio/audio_ambience.h"
+#include "engine/application.h"
+#include "engine/awaitables.h"
 #include "economy/economy_startup_test_world.h"
 #include "engine/game_object.h"
+#include "engine/player_prefs.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "foundation/fake_logger.h"
 #include "foundation/game_services.h"
+#include "foundation/ui_mediator.h"
+#include "localization/localization.h"
+#include "localization/text_asset_provider.h"
+#include "localization/vellum_localization_wrapper.h"
 #include "platform/analytics/local_analytics_service.h"
 #include "platform/analytics/local_crash_report_log.h"
 #include "platform/service_fault.h"
@@ -25,6 +32,7 @@
 #include "services/analytics/firebase_initializer.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_builder.h"
+#include "startup/back_key_service.h"
 #include "startup/scene_loader.h"
 #include "tree_view/fx_config_provider.h"
 
@@ -38,8 +46,9 @@ class IgnoredQuestResults final : public Quests::IQuestResultManager {
 };
 
 // One run of the game up to "GameScene": the economy's start-up services (EconomyStartupTestWorld)
-// and what else the scene's components look up, in start-up's order; the welcome-back popups as
-// empty scenes, since they are built elsewhere.
+// and what else the scene's components look up, in start-up's order (the game's texts, the back
+// key, the UI bus); the welcome-back and settings popups as empty scenes, since they are built
+// elsewhere. The back key's bottom entry counts exit popups.
 class GameSceneTestWorld : public EconomyStartupTestWorld {
  public:
   GameSceneTestWorld() { KorvixGames::Firebase::Analytics::Wrappers::FirebaseInitializer::ResetForTests(); }
@@ -67,6 +76,14 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
     GameServices::RegisterService<Plumvale2::Audio::IAudioAmbience>(ambience);
     loader = std::make_shared<Plumvale2::SceneManagement::SceneLoader>();
     GameServices::RegisterService<Plumvale2::SceneManagement::ISceneLoader>(loader);
+    backKey = std::make_shared<Plumvale2::BackKeyService>(Plumvale2::BackKeyAction([this] { ++exitPopups; }));
+    GameServices::RegisterService<Plumvale2::IBackKeyService>(backKey);
+    KorvixGames::VellumLocalization::Localization::ResetForTests();
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    texts = harness.Await(Plumvale2::Localization::TextAssetProvider::Instantiate());
+    localization = std::make_shared<Plumvale2::Localization::VellumLocalizationWrapper>(*texts);
+    harness.Await(WaitUntilRead(localization->Instance()));
+    GameServices::RegisterService<Plumvale2::Localization::ILocalization>(localization);
 
     Plumvale2::GameQuests::GameQuestKinds::Register(Quests::Persistence::QuestConfigKinds::Registered());
     quests = harness.Await(Quests::QuestManager::Create(
@@ -77,12 +94,22 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
     auto fx = std::make_shared<Plumvale2::Fx::FxConfigProvider>();
     fx->Init();
     GameServices::RegisterService<Plumvale2::Fx::IFxConfigProvider>(fx);
+    uiMediator = std::make_shared<Plumvale2::UIService::UIMediator>();
+    uiMediator->Init();
+    GameServices::RegisterService<Plumvale2::UIService::IUIMediator>(uiMediator);
 
-    for (const char* popup : {Plumvale2::GameRoot::kWelcomeBackPopup, Plumvale2::GameRoot::kWelcomeBackPopupManagers})
+    for (const char* popup :
+         {Plumvale2::GameRoot::kWelcomeBackPopup, Plumvale2::GameRoot::kWelcomeBackPopupManagers, "SettingsPopup"})
       engine::SceneManager::Register(popup, [](engine::Scene&) {});
     Plumvale2::GameSceneBuilder::Register();
     loader->LoadScene(Plumvale2::GameSceneBuilder::kSceneName, engine::LoadMode::Single);
     harness.Step();
+  }
+
+  // A later launch: the intro was seen, so nothing covers the game.
+  void OpenGameSceneAfterTheIntro() {
+    engine::PlayerPrefs::SetInt(Plumvale2::GameRoot::FirstSessionPrefsKey, 0);
+    OpenGameScene();
   }
 
   // The player closes the game: the quit, then the services dropped.
@@ -106,8 +133,16 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
   std::shared_ptr<Plumvale2::Audio::AudioAmbience> ambience;
   std::shared_ptr<Plumvale2::SceneManagement::SceneLoader> loader;
   std::shared_ptr<Quests::IQuestManager> quests;
+  std::shared_ptr<Plumvale2::BackKeyService> backKey;
+  int exitPopups = 0;
+  std::shared_ptr<Plumvale2::Localization::ITextAssetProvider> texts;
+  std::shared_ptr<Plumvale2::Localization::VellumLocalizationWrapper> localization;
+  std::shared_ptr<Plumvale2::UIService::UIMediator> uiMediator;
 
  private:
+  static engine::Task<void> WaitUntilRead(std::shared_ptr<KorvixGames::VellumLocalization::Localization> instance) {
+    while (!instance->HasReadStoredLanguage()) co_await engine::NextFrame();
+  }
   static engine::GameObject* Below(engine::GameObject* go, const std::string& name) {
     if (go->Name() == name) return go;
     for (engine::GameObject* child : go->Children())
@@ -115,6 +150,10 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
     return nullptr;
   }
   void CloseGame() {
+    uiMediator.reset();
+    localization.reset();
+    texts.reset();
+    backKey.reset();
     quests.reset();
     loader.reset();
     ambience.reset();

@@ -1,6 +1,7 @@
 // The game scene as a new player first sees it, drawn offscreen and written as PNGs under the
-// build's pictures folder: at rest (game_scene.png) and behind a stage transition's white flash
-// (game_scene_flash.png).
+// build's pictures folder: at rest (game_scene.png), behind a stage transition's white flash
+// (game_scene_flash.png), and with the HUD bars showing money, hard currency and every panel's
+// button (game_scene_hud.png).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/player_prefs.h"
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
-#include "startup/game_scene/game_root.h"
+#include "economy/game_economy_controller.h"
+#include "hud/bars/bottom_hud.h"
+#include "hud/bars/fake_bottom_panels.h"
+#include "hud/bars/hud_bars_builder.h"
 #include "startup/game_scene/game_scene_builder.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/camera_scroller.h"
@@ -72,8 +75,7 @@ class GameScenePictureTest : public ::testing::Test {
 
 TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheScreen) {
   // A later launch: the first one plays the intro over the view.
-  engine::PlayerPrefs::SetInt(GameRoot::FirstSessionPrefsKey, 0);
-  world.OpenGameScene();
+  world.OpenGameSceneAfterTheIntro();
   world.harness.Step(3);
   engine::UiTestDriver ui(&world.harness);
   ASSERT_TRUE(world.signIn->CurrentUser());
@@ -87,7 +89,42 @@ TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheS
   world.harness.StepSeconds(0.3);
   const auto& flash = Picture("game_scene_flash");
   EXPECT_TRUE(Near(flash.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255})) << "white behind the flash";
-  EXPECT_TRUE(Near(flash.At(kWidth - 8, 8), {255, 255, 255, 255})) << "over the whole screen";
+  EXPECT_TRUE(Near(flash.At(8, kHeight / 3), {255, 255, 255, 255})) << "over the whole screen, under the HUD";
+}
+
+// Pixels brighter than the bar in a band of rows: the bar's buttons and texts.
+int Bright(const engine::sdl::RgbaImage& frame, int fromY, int toY, int fromX = 0, int toX = kWidth) {
+  int ink = 0;
+  for (int y = fromY; y < toY; ++y)
+    for (int x = fromX; x < toX; ++x)
+      if (frame.At(x, y)[0] > 150 || frame.At(x, y)[1] > 150) ++ink;
+  return ink;
+}
+
+TEST_F(GameScenePictureTest, TheBarsFrameTheTreeWithMoneyAtTheTopAndTheMenuAtTheBottom) {
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(3);
+  world.wallet->AddCredits(::GameEconomy::GameEconomyController::SCCredit, 1234567, "tree_interactions");
+  world.wallet->AddCredits("HC", 150, "shop");
+  // Every panel plugged in, so every button of the menu shows; the first overseer won.
+  auto* panels = engine::GameObject::Create("Panels");
+  auto* bottom = world.Named(Hud::HudBarsBuilder::kBottomHud)->GetComponent<Hud::BottomHud>();
+  bottom->SetUpgradePanel(panels->AddComponent<plumtest::FakeUpgradePanel>());
+  bottom->SetShop(panels->AddComponent<plumtest::FakeFullScreenMenu>());
+  bottom->SetOverseerScreen(panels->AddComponent<plumtest::FakeFullScreenMenu>());
+  bottom->SetPowerRainPanel(panels->AddComponent<plumtest::FakePowerRainPanel>());
+  bottom->SetLandmarksScreen(engine::GameObject::Create("LandmarksScreen", panels));
+  world.overseers->AddOverseerToken(world.overseers->OverseerCollection()->begin()->first, 1);
+  world.harness.Step();
+  engine::UiTestDriver ui(&world.harness);
+  EXPECT_EQ(ui.ReadText(Hud::HudBarsBuilder::kMoneyText), "$1.23 M");
+  EXPECT_EQ(ui.ReadText(Hud::HudBarsBuilder::kHardCurrencyText), "150");
+
+  const auto& frame = Picture("game_scene_hud");
+  EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), {52, 28, 64, 255})) << "the middle stays the tree's";
+  EXPECT_TRUE(Near(frame.At(kWidth / 2, 4), {40, 30, 48, 255}, 30)) << "the top bar";
+  EXPECT_GT(Bright(frame, 20, 60, 120, 330), 200) << "the money is written in the top bar";
+  EXPECT_GT(Bright(frame, kHeight - 100, kHeight - 40), 2000) << "five buttons in the bottom bar";
 }
 
 }  // namespace
