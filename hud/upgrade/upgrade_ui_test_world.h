@@ -60,8 +60,8 @@ class UpgradeUITestWorld {
   using Builder = Plumvale2::GameEconomy::UI::UpgradePanelBuilder;
   static constexpr const char* kSceneName = "UpgradeTestScene";
 
-  UpgradeUITestWorld()
-      : game({.frameTime = 0.05, .start = engine::DateTime(2026, 3, 1, 9, 0, 0, engine::DateTimeKind::Utc)}) {}
+  explicit UpgradeUITestWorld(double frameTime = 0.05)
+      : game({.frameTime = frameTime, .start = engine::DateTime(2026, 3, 1, 9, 0, 0, engine::DateTimeKind::Utc)}) {}
   ~UpgradeUITestWorld() {
     quests.Reset();
     harness().Quit();
