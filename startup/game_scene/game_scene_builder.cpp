@@ -16,6 +16,7 @@
 #include "engine/scene_manager.h"
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
+#include "hud/upgrade/upgrade_panel_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -148,6 +149,10 @@ void Build(engine::Scene& scene) {
   text->SetColor({0.85f, 0.85f, 0.85f, 1});
   text->SetRaycastTarget(false);
   label->AddComponent<UserIdText>()->SetUserIdText(text);
+
+  // 10. The upgrade panel: its canvas, and its buttons' holder on the world canvas so that they
+  // follow the camera. The bottom bar opens it by OpenUpgradeUIEvent and closes it through this.
+  [[maybe_unused]] Hud::IUpgradePanel* upgradePanel = GameEconomy::UI::UpgradePanelBuilder::Build(scene, *worldCanvas);
 }
 
 }  // namespace

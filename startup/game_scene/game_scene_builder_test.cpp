@@ -18,6 +18,10 @@
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
 #include "engine/virtual_camera.h"
+#include "foundation/events/ui_events.h"
+#include "foundation/game_services.h"
+#include "foundation/ui_mediator.h"
+#include "hud/upgrade/upgrade_panel_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/camera_scroller.h"
@@ -39,7 +43,8 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
                                                    kCameraScroller, kWorldCanvas, kPlumvaleUI, kIntroCanvas,
-                                                   "BreakingNewsCamera", kUserIdCanvas}))
+                                                   "BreakingNewsCamera", kUserIdCanvas,
+                                                   GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas}))
       << "the start order";
   world.harness.Step(3);
 
@@ -93,6 +98,25 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   }(), Contains(kFlashImage));
   world.harness.StepSeconds(3);
   EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject()->Name(), "StageCamera1");
+}
+
+TEST(GameSceneTest, TheUpgradePanelWaitsHiddenForTheBottomBarsEvent) {
+  using Panel = GameEconomy::UI::UpgradePanelBuilder;
+  plumtest::GameSceneTestWorld world;
+  auto mediator = std::make_shared<UIService::UIMediator>();
+  mediator->Init();
+  ServiceLocator::GameServices::RegisterService<UIService::IUIMediator>(mediator);
+  world.OpenGameScene();
+  world.harness.Step(2);
+  EXPECT_EQ(world.Named(Panel::kButtonsHolder)->Parent(), world.Named(kWorldCanvas)) << "the buttons follow the camera";
+  EXPECT_FALSE(world.Named(Panel::kModal)->ActiveSelf());
+  mediator->DispatchEvent<UIService::Events::OpenUpgradeUIEvent>();
+  world.harness.Step();
+  EXPECT_TRUE(world.Named(Panel::kModal)->ActiveSelf());
+  engine::UiTestDriver ui(&world.harness);
+  EXPECT_EQ(ui.ReadText(Panel::kMultiplierLabel), "upgrade_max_bt_01") << "no texts are loaded in this world";
+  ASSERT_TRUE(ui.ClickButton(Panel::kCloseButton));
+  EXPECT_FALSE(world.Named(Panel::kModal)->ActiveSelf());
 }
 
 TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
