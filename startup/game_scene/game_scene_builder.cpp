@@ -15,7 +15,12 @@
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "hud/bars/bottom_hud.h"
 #include "hud/bars/hud_bars_builder.h"
+#include "hud/bars/top_hud.h"
+#include "hud/upgrade/upgrade_panel_builder.h"
+#include "quests/ui/quest_panel_services.h"
+#include "quests/ui/quests_panel.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -64,6 +69,14 @@ void StackOnMainCamera(engine::GameObject& go) {
   go.AddComponent<StackCameraToMainCamera>();
 }
 
+// An object below `root` (or `root` itself) by name.
+engine::GameObject* Below(engine::GameObject& root, const std::string& name) {
+  if (root.Name() == name) return &root;
+  for (engine::GameObject* child : root.Children())
+    if (engine::GameObject* found = Below(*child, name)) return found;
+  return nullptr;
+}
+
 void Build(engine::Scene& scene) {
   // 1. The game root (its animator is wired once the intro exists, below).
   auto* root = scene.CreateObject(kGameRoot)->AddComponent<GameRoot>();
@@ -104,19 +117,24 @@ void Build(engine::Scene& scene) {
   scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
 
   // 6. The HUD bars; the panels plug into the bottom bar (BottomHud::SetUpgradePanel, ...).
-  Hud::HudBarsBuilder::Build(scene, scroller);
+  const Hud::HudBarsBuilder::Bars bars = Hud::HudBarsBuilder::Build(scene, scroller);
 
-  // 7 and 8. The intro cut-scene with the tutorial.
+  // 7. The quest panel, over the HUD; claimed fame flies to the rank on the top bar.
+  engine::GameObject& questsCanvas = ScreenCanvas(scene, kQuestsCanvas, kQuestsSortingOrder);
+  GameQuests::UI::QuestsPanel::Build(questsCanvas, GameQuests::UI::QuestPanelServices::FromLocator(),
+                                     Below(*bars.topHud->gameObject(), Hud::HudBarsBuilder::kRankGroup));
+
+  // 8 and 9. The intro cut-scene with the tutorial.
   engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);
   const BreakingNews::IntroCutsceneObjects intro = BreakingNews::BuildIntroCutscene(scene, introCanvas);
   root->SetCutsceneAnimator(intro.cutsceneAnimator.Get());
 
-  // 9. The news camera.
+  // 10. The news camera.
   engine::GameObject& newsCamera = BreakingNews::BuildNewsCamera(scene);
   newsCamera.GetTransform().SetPosition({0, 0, -10});
   StackOnMainCamera(newsCamera);
 
-  // 10. The user-id label, small in the lower left corner.
+  // 11. The user-id label, small in the lower left corner.
   engine::GameObject& idCanvas = ScreenCanvas(scene, kUserIdCanvas, kUserIdSortingOrder);
   engine::GameObject* label = engine::GameObject::Create(kUserIdLabel, &idCanvas);
   engine::RectTransform* rt = engine::RectTransform::Of(label);
@@ -129,6 +147,10 @@ void Build(engine::Scene& scene) {
   text->SetColor({0.85f, 0.85f, 0.85f, 1});
   text->SetRaycastTarget(false);
   label->AddComponent<UserIdText>()->SetUserIdText(text);
+
+  // 12. The upgrade panel: its canvas, and its buttons' holder on the world canvas so that they
+  // follow the camera. The bottom bar opens it by OpenUpgradeUIEvent and closes it through this.
+  bars.bottomHud->SetUpgradePanel(GameEconomy::UI::UpgradePanelBuilder::Build(scene, *worldCanvas));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ inline constexpr const char* kFlashCanvas = "FlashCanvas";
 inline constexpr const char* kFlashImage = "TierTransitionFlash";
 inline constexpr const char* kWorldCanvas = "WorldCanvas";
 inline constexpr const char* kPlumvaleUI = "PlumvaleUI";
+inline constexpr const char* kQuestsCanvas = "QuestsCanvas";
 inline constexpr const char* kIntroCanvas = "IntroCanvas";
 inline constexpr const char* kUserIdCanvas = "UserIdCanvas";
 inline constexpr const char* kUserIdLabel = "UserIdText";
@@ -29,6 +30,7 @@ inline constexpr int kTierCameraCount = 2;
 // Sorting orders of the scene's own screen-space canvases: the flash over the tree and under
 // every interface canvas (0 and up), the user id above the game's interface.
 inline constexpr int kFlashSortingOrder = -10;
+inline constexpr int kQuestsSortingOrder = 12;
 inline constexpr int kIntroSortingOrder = 20;
 inline constexpr int kUserIdSortingOrder = 40;
 

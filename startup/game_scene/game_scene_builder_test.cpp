@@ -19,10 +19,14 @@
 #include "engine/ui_test_driver.h"
 #include "engine/virtual_camera.h"
 #include "engine/text_format.h"
+#include "foundation/events/ui_events.h"
 #include "foundation/fake_analytics_system.h"
+#include "foundation/game_services.h"
+#include "foundation/i_ui_mediator.h"
 #include "hud/bars/bottom_hud.h"
 #include "hud/bars/fake_bottom_panels.h"
 #include "hud/bars/hud_bars_builder.h"
+#include "hud/upgrade/upgrade_panel_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/camera_scroller.h"
@@ -44,7 +48,8 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
                                                    kCameraScroller, kWorldCanvas, kPlumvaleUI, Hud::HudBarsBuilder::kHudCanvas,
-                                                   kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas}))
+                                                   kQuestsCanvas, kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas,
+                                                   GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas}))
       << "the start order";
   world.harness.Step(3);
 
@@ -98,6 +103,23 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   }(), Contains(kFlashImage));
   world.harness.StepSeconds(3);
   EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject()->Name(), "StageCamera1");
+}
+
+TEST(GameSceneTest, TheUpgradePanelWaitsHiddenForTheBottomBarsEvent) {
+  using Panel = GameEconomy::UI::UpgradePanelBuilder;
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(2);
+  auto& mediator = ServiceLocator::GameServices::Require<UIService::IUIMediator>();
+  EXPECT_EQ(world.Named(Panel::kButtonsHolder)->Parent(), world.Named(kWorldCanvas)) << "the buttons follow the camera";
+  EXPECT_FALSE(world.Named(Panel::kModal)->ActiveSelf());
+  mediator.DispatchEvent<UIService::Events::OpenUpgradeUIEvent>();
+  world.harness.Step();
+  EXPECT_TRUE(world.Named(Panel::kModal)->ActiveSelf());
+  engine::UiTestDriver ui(&world.harness);
+  EXPECT_EQ(ui.ReadText(Panel::kMultiplierLabel), "x1") << "the shipped English text";
+  ASSERT_TRUE(ui.ClickButton(Panel::kCloseButton));
+  EXPECT_FALSE(world.Named(Panel::kModal)->ActiveSelf());
 }
 
 TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
@@ -158,8 +180,10 @@ TEST(GameSceneTest, ANewPlayerReadsMoneyAndRankOnTheBarsAndOpensWhatIsBuilt) {
   EXPECT_EQ(ui.ReadText(Builder::kMoneyText), "$10.00 ") << "the starting balance";
   EXPECT_EQ(ui.ReadText(Builder::kHardCurrencyText), "0");
   EXPECT_EQ(ui.ReadText(Builder::kRankText), "0");
-  // No panel is in the scene yet: their buttons are hidden; no overseer, no survey, one tier.
-  for (const char* button : {Builder::kUpgradeMenuButton, Builder::kPowerRainButton, Builder::kLandmarksButton,
+  // Only the upgrade panel is in the scene yet: the other panels' buttons are hidden; no overseer,
+  // no survey, one tier.
+  EXPECT_TRUE(Shown(Builder::kUpgradeMenuButton));
+  for (const char* button : {Builder::kPowerRainButton, Builder::kLandmarksButton,
                              Builder::kShopButton, Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
                              Builder::kTierUpButton, Builder::kTierDownButton})
     EXPECT_FALSE(Shown(button)) << button;

@@ -20,6 +20,7 @@ const std::set<std::string> kPooledTemplates = {
     "AppleFruit", "OrangeFruit", "PlumFruit", "CherryFruit", "PeachFruit",  // the five fruits
     "ProductProfitText",                                                     // the fruit's "+1"
     "CurrencyAddedFeedback",                                                 // doubled offline gains
+    "UpgradeButtonUI", "GrowTreeButtonUI",                                   // the upgrade panel's buttons
 };
 
 void CollectValues(const nlohmann::ordered_json& json, const std::set<std::string>& keys, std::set<std::string>& out) {

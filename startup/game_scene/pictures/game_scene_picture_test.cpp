@@ -89,7 +89,7 @@ TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheS
   world.harness.StepSeconds(0.3);
   const auto& flash = Picture("game_scene_flash");
   EXPECT_TRUE(Near(flash.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255})) << "white behind the flash";
-  EXPECT_TRUE(Near(flash.At(8, kHeight / 3), {255, 255, 255, 255})) << "over the whole screen, under the HUD";
+  EXPECT_TRUE(Near(flash.At(kWidth - 8, kHeight / 2), {255, 255, 255, 255})) << "over the whole screen, under the HUD";
 }
 
 // Pixels brighter than the bar in a band of rows: the bar's buttons and texts.
