@@ -43,7 +43,7 @@ class GachaSceneTest : public ::testing::Test {
     return std::find(audio->journal->begin(), audio->journal->end(), "sound " + sound) != audio->journal->end();
   }
   void Show(const std::string& id, bool isFree) {
-    OverseersGacha::DisplayGachaCutscene(*world.loader, isFree, id);
+    OverseersGacha::DisplayGachaCutscene(world.loader, isFree, id);
     world.harness().Step(3);
   }
   void TapTheScreen() {

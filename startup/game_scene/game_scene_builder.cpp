@@ -15,6 +15,9 @@
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "gacha/ui/phone_ui.h"
+#include "gacha/ui/phone_ui_builder.h"
+#include "overseers/ui/overseer_screen_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -125,6 +128,12 @@ void Build(engine::Scene& scene) {
   text->SetColor({0.85f, 0.85f, 0.85f, 1});
   text->SetRaycastTarget(false);
   label->AddComponent<UserIdText>()->SetUserIdText(text);
+
+  // 10. The overseer collection (hidden; the bottom bar shows it) and the fame phone.
+  OverseerService::UI::OverseerScreenBuilder::Build(ScreenCanvas(scene, kOverseerScreenCanvas, kOverseerScreenSortingOrder));
+  auto* phone = FamePhone::UI::PhoneUIBuilder::Build(ScreenCanvas(scene, kFamePhoneCanvas, kFamePhoneSortingOrder),
+                                                     kFamePhonePosition);
+  engine::RectTransform::Of(phone->gameObject())->SetAnchors({1, 0}, {1, 0});
 }
 
 }  // namespace
