@@ -39,7 +39,8 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
                                                    kCameraScroller, kWorldCanvas, kPlumvaleUI, kIntroCanvas,
-                                                   "BreakingNewsCamera", kUserIdCanvas}))
+                                                   "BreakingNewsCamera", kUserIdCanvas,
+                                                   kOverseerScreenCanvas, kFamePhoneCanvas}))
       << "the start order";
   world.harness.Step(3);
 
