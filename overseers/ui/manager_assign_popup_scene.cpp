@@ -83,6 +83,11 @@ void BuildAssignCell(GameObject& root) {
                                           [outline](GameObject*, OverseerScreenScrollViewCell::Wiring& w) {
                                             w.HolderOutline = outline;
                                           });
+  // Under the card: where it works now, shown by the list with the card's tag.
+  GameObject* tag = Element(OverseerAssignScrollView::kTagLabel, &root, {0, 66}, {180, 36});
+  AddImage(tag, Color::FromBytes(90, 120, 200));
+  Label(Stretched("AssignCardTagText", tag), "", 22, Color::White());
+  tag->SetActive(false);
   GameObject* card = cell->gameObject();
   card->AddComponent<OverseerScrollViewAssignState>(cell->CardStateAnimator());
   card->GetComponent<engine::Image>()->SetRaycastTarget(true);

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/templates.h"
+#include "localization/text_localize.h"
 #include "overseers/overseer_rarity.h"
 #include "overseers/ui/overseer_assign_button.h"
 #include "overseers/ui/overseer_assign_scene_arguments.h"
@@ -80,7 +81,20 @@ void OverseerAssignScrollView::Start() {
     cell->SetOverseer(order[i].id);
     if (order[i].placement > 0) cell->SetAssignTag();
     if (order[i].placement < 0) cell->SetOnTreeTag();
+    if (order[i].placement != 0) ShowTagLabel(*copy, order[i].placement > 0 ? kAssignedTagKey : kOnTreeTagKey);
     cards.emplace_back(cell);
+  }
+}
+
+void OverseerAssignScrollView::ShowTagLabel(engine::GameObject& item, const char* key) {
+  for (engine::GameObject* child : item.Children()) {
+    if (child->Name() != kTagLabel) {
+      ShowTagLabel(*child, key);
+      continue;
+    }
+    if (auto* label = child->GetComponentInChildren<KorvixGames::VellumLocalization::UI::TextLocalize>(true))
+      label->SetKey(key);
+    child->SetActive(true);
   }
 }
 

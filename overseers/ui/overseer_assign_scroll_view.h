@@ -27,6 +27,10 @@ class OverseerAssignScrollView final : public engine::Component {
   static constexpr float kSpacing = 20;
   // Each card is named after its overseer, for the harness: "AssignCard_<id>".
   static constexpr const char* kCardPrefix = "AssignCard_";
+  // A localized label under a card, shown with the card's tag ("Assigned", "OnTree").
+  static constexpr const char* kTagLabel = "AssignCardTagLabel";
+  static constexpr const char* kAssignedTagKey = "assign_popup_assigned_tag";
+  static constexpr const char* kOnTreeTagKey = "assign_popup_on_tree_tag";
 
   struct Wiring {
     engine::GameObject* UnlockedCardsGroup = nullptr;
@@ -52,6 +56,7 @@ class OverseerAssignScrollView final : public engine::Component {
 
  private:
   engine::GameObject* Place(const std::string& prefab, std::size_t index);
+  static void ShowTagLabel(engine::GameObject& item, const char* key);
 
   engine::Handle<engine::GameObject> UnlockedCardsGroup;
   std::string noneCellPrefab, assignCellPrefab;

@@ -55,11 +55,11 @@ void BuildUnlockedCell(GameObject& root) {
   GameObject* tagObject = nullptr;
   auto* cell = OverseerCardBuilder::Build(&root, OverseerScreenBuilder::kCardParts, {0, 0}, overseers->OverseerCollection(),
                                           kCardScale, [&](GameObject* card, OverseerScreenScrollViewCell::Wiring&) {
-                                            tagObject = Element(OverseerScreenBuilder::kLevelUpTag, card, {0, 118},
-                                                                {200, 44});
+                                            tagObject = Element(OverseerScreenBuilder::kLevelUpTag, card, {0, -62},
+                                                                {180, 40});
                                             AddImage(tagObject, Color::FromBytes(76, 168, 80));
                                             Label(Stretched("OverseerScreenCardLevelUpTagText", tagObject),
-                                                  "overseer_menu_levelup_tag", 26, Color::White());
+                                                  "overseer_menu_levelup_tag", 24, Color::White());
                                             tagObject->SetActive(false);
                                           });
   GameObject* card = cell->gameObject();
