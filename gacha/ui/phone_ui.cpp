@@ -1,5 +1,6 @@
 #include "gacha/ui/phone_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 

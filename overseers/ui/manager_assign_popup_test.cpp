@@ -76,15 +76,13 @@ class AssignPopupTest : public ::testing::Test {
       if (card->GetOverseerId() == id) return card;
     return nullptr;
   }
+  // The last trigger of the card's tag animator (on "AssignCardTag", as the card builder names it).
   static std::string LastTagTrigger(OverseerScreenScrollViewCell* card) {
-    auto* tag = card->gameObject()->GetComponentInChildren<engine::Animator>(true);
     std::string last;
-    // The card builder's tag animator is on "<card>Tag"; find it among the card's children.
     for (auto* child : card->gameObject()->Children())
       if (child->Name() == "AssignCardTag")
         for (const auto& call : child->GetComponent<engine::Animator>()->Calls())
           if (call.method == "SetTrigger") last = call.parameter;
-    (void)tag;
     return last;
   }
   bool NoneOutlined() {
@@ -116,6 +114,7 @@ TEST_F(AssignPopupTest, ListsNoneTheTiersOwnOverseerTheOnesOnOtherTiersThenTheFr
   EXPECT_EQ(LastTagTrigger(Card("A")), "Assigned");
   EXPECT_EQ(LastTagTrigger(Card("B")), "OnTree");
   EXPECT_EQ(LastTagTrigger(Card("D")), "");
+  EXPECT_EQ(world.ui.ReadText("AssignCardTagText"), "Here now") << "the first label shown is the tier's own";
   EXPECT_EQ(Outlined(), (std::vector<std::string>{"None"})) << "the none card starts as the visible choice";
   const auto opened = world.overseers.Events("overseer_assign_popup");
   ASSERT_EQ(opened.size(), 1u);
