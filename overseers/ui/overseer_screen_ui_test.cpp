@@ -77,8 +77,11 @@ class CollectionTest : public ::testing::Test {
     return ids;
   }
   void Unlock(const std::string& id, int tokens = 1) { world.overseers.service->AddOverseerToken(id, tokens); }
+  // As the bottom bar does, through the handle it holds.
   void Show() {
-    screen->Show();
+    engine::Handle<Hud::IFullScreenMenu> menu(screen);
+    ASSERT_TRUE(menu);
+    menu->Show();
     world.harness().Step();
   }
   bool TagShown(const std::string& id) {
