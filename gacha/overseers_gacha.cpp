@@ -1,11 +1,13 @@
 #include "gacha/overseers_gacha.h"
 
+#include <deque>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "foundation/game_services.h"
 #include "gacha/gacha_scene_arguments.h"
 #include "gacha/overseer_token_gacha_result_entry.h"
@@ -119,12 +121,78 @@ OverseersGacha::OverseersGacha(int freeGachaCount, int commonGachaCount, Boxes b
       sceneLoader(std::move(sceneLoader)),
       random(&random) {}
 
-void OverseersGacha::DisplayGachaCutscene(SceneManagement::ISceneLoader& sceneLoader, bool isFree,
-                                          const std::string& overseerId) {
+namespace {
+
+// Cut-scenes waiting for the open one to close. It lives in a hook of the runtime that made it,
+// which opens the next one on the first frame without a "Gacha" and goes when the queue is empty
+// (or with its runtime).
+struct CutsceneQueue {
+  struct Pending {
+    std::shared_ptr<SceneManagement::ISceneLoader> loader;
+    bool isFree;
+    std::string overseerId;
+  };
+  std::deque<Pending> pending;
+  engine::Runtime::HookId hook = 0;
+};
+
+std::weak_ptr<CutsceneQueue>& CurrentQueue() {
+  static std::weak_ptr<CutsceneQueue> queue;
+  return queue;
+}
+
+// The record is stored at the load request and dropped at the unload, so it marks a cut-scene
+// that is still on its way as well as one that is open.
+bool IsOpenOrLoading(const SceneManagement::ISceneLoader& loader) {
+  return loader.GetSceneArguments(OverseersGacha::kGachaSceneName) || loader.IsSceneLoaded(OverseersGacha::kGachaSceneName);
+}
+
+void Open(SceneManagement::ISceneLoader& loader, bool isFree, const std::string& overseerId) {
   auto args = std::make_shared<GachaSceneArguments>();
   args->IsFree = isFree;
   args->OverseerId = overseerId;
-  sceneLoader.LoadScene(kGachaSceneName, engine::LoadMode::Additive, std::move(args));
+  loader.LoadScene(OverseersGacha::kGachaSceneName, engine::LoadMode::Additive, std::move(args));
+}
+
+void OpenNextWhenFree(CutsceneQueue& queue) {
+  if (queue.pending.empty()) return;
+  auto& next = queue.pending.front();
+  if (IsOpenOrLoading(*next.loader)) return;
+  const auto pending = std::move(next);
+  queue.pending.pop_front();
+  Open(*pending.loader, pending.isFree, pending.overseerId);
+  if (queue.pending.empty()) {
+    CurrentQueue().reset();
+    if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->RemovePhaseHook(queue.hook);
+  }
+}
+
+}  // namespace
+
+void OverseersGacha::DisplayGachaCutscene(std::shared_ptr<SceneManagement::ISceneLoader> sceneLoader, bool isFree,
+                                          const std::string& overseerId) {
+  if (!sceneLoader) {
+    engine::Log::Error("OverseersGacha: there is no scene loader; the cut-scene of " + overseerId + " is not shown.");
+    return;
+  }
+  auto queue = CurrentQueue().lock();
+  if (!IsOpenOrLoading(*sceneLoader) && (!queue || queue->pending.empty())) {
+    Open(*sceneLoader, isFree, overseerId);
+    return;
+  }
+  if (!queue) {
+    engine::Runtime* runtime = engine::Runtime::Require("OverseersGacha");
+    if (!runtime) return;
+    queue = std::make_shared<CutsceneQueue>();
+    queue->hook = runtime->AddPhaseHook(engine::Runtime::Phase::Input, [queue] { OpenNextWhenFree(*queue); });
+    CurrentQueue() = queue;
+  }
+  queue->pending.push_back({std::move(sceneLoader), isFree, overseerId});
+}
+
+bool OverseersGacha::IsCutsceneOpenOrQueued(const SceneManagement::ISceneLoader& sceneLoader) {
+  const auto queue = CurrentQueue().lock();
+  return IsOpenOrLoading(sceneLoader) || (queue && !queue->pending.empty());
 }
 
 void OverseersGacha::SetLastFreeGachaGet(const engine::DateTime& value) {
@@ -162,7 +230,7 @@ void OverseersGacha::DrawFromBox(GachaBoxConfig& box, bool isFree, const std::st
   // Create let only such entries in.
   if (!token) throw std::logic_error("OverseersGacha: a draw picked an entry that grants no overseer token");
   overseerService->OverseerAnalytics()->LogGachaCollected(source, token->OverseerId);
-  DisplayGachaCutscene(*sceneLoader, isFree, token->OverseerId);
+  DisplayGachaCutscene(sceneLoader, isFree, token->OverseerId);
 }
 
 }  // namespace Plumvale2::Gacha

@@ -64,9 +64,14 @@ class OverseersGacha final : public IOverseersGacha {
   // The four boxes of the resources. Throws as GachaBoxConfig::Load does.
   static Boxes LoadBoxes(const GachaSystem::GachaEntryKinds& kinds);
 
-  // Opens "Gacha" additively with GachaSceneArguments {overseerId, isFree}.
-  static void DisplayGachaCutscene(SceneManagement::ISceneLoader& sceneLoader, bool isFree,
+  // Opens "Gacha" additively with GachaSceneArguments {overseerId, isFree}. While a "Gacha" is
+  // open or loading, the cut-scene waits its turn instead: queued cut-scenes open one after
+  // another, each once the one before has closed, each on its own record. The queue belongs to
+  // the current runtime.
+  static void DisplayGachaCutscene(std::shared_ptr<SceneManagement::ISceneLoader> sceneLoader, bool isFree,
                                    const std::string& overseerId);
+  // A "Gacha" is open, loading, or waiting its turn.
+  static bool IsCutsceneOpenOrQueued(const SceneManagement::ISceneLoader& sceneLoader);
 
   OverseersGacha(const OverseersGacha&) = delete;
   OverseersGacha& operator=(const OverseersGacha&) = delete;

@@ -62,9 +62,12 @@ class OverseersGachaTest : public ::testing::Test {
   }
   std::shared_ptr<OverseersGacha> CreateGacha() { return CreateGacha(OneOverseerBoxes()); }
 
-  // The cut-scene request of the latest draw.
+  // The cut-scene request of the latest draw, which the player then closes, so that the next
+  // draw opens its own at once rather than waiting its turn.
   std::shared_ptr<GachaSceneArguments> Cutscene() const {
-    return loader->GetSceneArgumentsAs<GachaSceneArguments>(OverseersGacha::kGachaSceneName);
+    auto args = loader->GetSceneArgumentsAs<GachaSceneArguments>(OverseersGacha::kGachaSceneName);
+    loader->UnloadScene(OverseersGacha::kGachaSceneName);
+    return args;
   }
   int Stored(const char* key) const { return world.persistentData->GetValue<int>(key, -1); }
 
@@ -182,6 +185,8 @@ TEST_F(OverseersGachaTest, CountersTokensAndTheLastFreeDrawSurviveARestart) {
 
   gacha.reset();
   world.Restart();
+  // A new run has a scene loader of its own: nothing of the cut-scenes left open before the quit.
+  loader = std::make_shared<SceneManagement::SceneLoader>();
   gacha = CreateGacha();
   EXPECT_EQ(gacha->FreeGachaCount(), 9);
   EXPECT_EQ(gacha->CommonGachaCount(), 19);

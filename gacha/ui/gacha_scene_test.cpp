@@ -13,6 +13,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log_capture.h"
+#include "engine/scene_manager.h"
 #include "gacha/gacha_scene_arguments.h"
 #include "gacha/overseers_gacha.h"
 #include "overseers/overseer_rarity.h"
@@ -43,7 +44,7 @@ class GachaSceneTest : public ::testing::Test {
     return std::find(audio->journal->begin(), audio->journal->end(), "sound " + sound) != audio->journal->end();
   }
   void Show(const std::string& id, bool isFree) {
-    OverseersGacha::DisplayGachaCutscene(*world.loader, isFree, id);
+    OverseersGacha::DisplayGachaCutscene(world.loader, isFree, id);
     world.harness().Step(3);
   }
   void TapTheScreen() {
@@ -142,6 +143,48 @@ TEST_F(GachaSceneTest, WithoutItsRecordOrForAnUnknownOverseerItSaysSoAndCloses) 
     EXPECT_FALSE(world.IsOpen(kGacha)) << c.what;
     EXPECT_EQ(log.Count(engine::LogType::Exception), 0u) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace Plumvale2::Gacha::UI
+
+namespace Plumvale2::Gacha::UI {
+namespace {
+
+// Two draws in a row (the phone, then a shop draw before the first cut-scene is up): two
+// cut-scenes, one after the other, each on its own record.
+TEST_F(GachaSceneTest, TwoDrawsGiveTwoCutscenesOneAfterTheOther) {
+  world.overseers.service->AddOverseerToken("golden_gaia", 1);
+  world.overseers.service->AddOverseerToken("sprout_sam", 3);
+  OverseersGacha::DisplayGachaCutscene(world.loader, true, "golden_gaia");
+  OverseersGacha::DisplayGachaCutscene(world.loader, false, "sprout_sam");
+  EXPECT_TRUE(OverseersGacha::IsCutsceneOpenOrQueued(*world.loader));
+  world.harness().Step(3);
+  int open = 0;
+  for (auto* scene : engine::SceneManager::OpenScenes()) open += scene->Name() == kGacha;
+  EXPECT_EQ(open, 1);
+  auto args = world.loader->GetSceneArgumentsAs<GachaSceneArguments>(kGacha);
+  ASSERT_TRUE(args);
+  EXPECT_EQ(args->OverseerId, "golden_gaia");
+  EXPECT_TRUE(args->IsFree);
+  TapTheScreen();
+  EXPECT_EQ(Read("GachaOverseerName"), "Golden Gaia");
+
+  ASSERT_TRUE(world.ui.ClickButton("GachaCloseButton"));
+  world.harness().Step(4);
+  ASSERT_TRUE(world.IsOpen(kGacha)) << "the second cut-scene follows";
+  args = world.loader->GetSceneArgumentsAs<GachaSceneArguments>(kGacha);
+  ASSERT_TRUE(args);
+  EXPECT_EQ(args->OverseerId, "sprout_sam");
+  EXPECT_FALSE(args->IsFree);
+  EXPECT_TRUE(Find("GachaPhone")->GetComponent<engine::Animator>()->IsInState("Fancy"));
+  TapTheScreen();
+  EXPECT_EQ(Read("GachaOverseerName"), "Sprout Sam");
+
+  ASSERT_TRUE(world.ui.ClickButton("GachaCloseButton"));
+  world.harness().Step(4);
+  EXPECT_FALSE(world.IsOpen(kGacha));
+  EXPECT_FALSE(OverseersGacha::IsCutsceneOpenOrQueued(*world.loader));
 }
 
 }  // namespace

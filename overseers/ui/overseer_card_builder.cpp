@@ -27,27 +27,30 @@ TextLocalize* Localized(GameObject* go, const std::string& key, float fontSize) 
 
 OverseerScreenScrollViewCell* OverseerCardBuilder::Build(GameObject* parent, const std::string& name,
                                                          engine::Vector2 position,
-                                                         std::shared_ptr<IOverseerCollection> collection) {
-  GameObject* card = Element(name, parent, position, {400, 520});
+                                                         std::shared_ptr<IOverseerCollection> collection, float scale,
+                                                         const ExtraWiring& wiring) {
+  const auto at = [scale](float x, float y) { return engine::Vector2{x * scale, y * scale}; };
+  GameObject* card = Element(name, parent, position, at(400, 520));
   AddImage(card, Color::FromBytes(255, 250, 238));
   OverseerScreenScrollViewCell::Wiring cw;
   cw.rarityFrame = AddSprite(Stretched(name + "Frame", card), "");
   cw.RarityAnimator = cw.rarityFrame->gameObject()->AddComponent<engine::Animator>();
   cw.CardStateAnimator = card->AddComponent<engine::Animator>();
   cw.TagAnimator = Element(name + "Tag", card, {0, 0}, {0, 0})->AddComponent<engine::Animator>();
-  cw.overseerImageHolder = Element(name + "Picture", card, {0, 30}, {320, 320});
-  cw.overseerName = Localized(Element(name + "Name", card, {0, -170}, {380, 60}), "", 38);
-  cw.Level = Localized(Element(name + "Level", card, {-100, 225}, {180, 50}), "manager_card_level", 34);
-  GameObject* badge = Element(name + "TokensBadge", card, {130, 225}, {110, 56});
+  cw.overseerImageHolder = Element(name + "Picture", card, at(0, 30), at(320, 320));
+  cw.overseerName = Localized(Element(name + "Name", card, at(0, -170), at(380, 60)), "", 38 * scale);
+  cw.Level = Localized(Element(name + "Level", card, at(-100, 225), at(180, 50)), "manager_card_level", 34 * scale);
+  GameObject* badge = Element(name + "TokensBadge", card, at(130, 225), at(110, 56));
   AddImage(badge, Color::FromBytes(255, 214, 90));
-  cw.TokenCount = AddText(Element(name + "Tokens", badge, {0, 0}, {110, 56}), 36, kInk);
-  GameObject* stars = Element(name + "Stars", card, {0, -225}, {380, 60});
+  cw.TokenCount = AddText(Element(name + "Tokens", badge, {0, 0}, at(110, 56)), 36 * scale, kInk);
+  GameObject* stars = Element(name + "Stars", card, at(0, -225), at(380, 60));
   std::vector<engine::Image*> images;
   for (int i = 0; i < LevelUpPopup::OverseerStarsIndicatorUI::kStarsPerMetal; ++i)
-    images.push_back(AddSprite(Element("Star" + std::to_string(i + 1), stars, {(i - 2) * 60.0f, 0}, {52, 52}),
+    images.push_back(AddSprite(Element("Star" + std::to_string(i + 1), stars, at((i - 2) * 60.0f, 0), at(52, 52)),
                                LevelUpPopup::OverseerStarsIndicatorUI::kEmptyStarSprite));
   cw.starsIndicatorUI =
       stars->AddComponent<LevelUpPopup::OverseerStarsIndicatorUI>(stars->AddComponent<engine::Animator>(), images);
+  if (wiring) wiring(card, cw);
   return card->AddComponent<OverseerScreenScrollViewCell>(cw, std::move(collection));
 }
 

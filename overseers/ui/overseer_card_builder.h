@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,14 @@ class OverseerCardBuilder {
  public:
   OverseerCardBuilder() = delete;
 
+  // Lets a list add its own parts (an outline, a tag) to the card and its wiring before the card
+  // component is made.
+  using ExtraWiring = std::function<void(engine::GameObject* card, OverseerScreenScrollViewCell::Wiring& wiring)>;
+
+  // `scale` sizes the whole card (1: 400 x 520).
   static OverseerScreenScrollViewCell* Build(engine::GameObject* parent, const std::string& name,
-                                             engine::Vector2 position, std::shared_ptr<IOverseerCollection> collection);
+                                             engine::Vector2 position, std::shared_ptr<IOverseerCollection> collection,
+                                             float scale = 1, const ExtraWiring& wiring = {});
 };
 
 }  // namespace Plumvale2::OverseerService::UI

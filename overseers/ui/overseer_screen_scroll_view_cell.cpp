@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "overseers/overseer_rarity.h"
+#include "overseers/ui/overseer_assignee.h"
 #include "overseers/ui/overseer_card_image.h"
 
 namespace Plumvale2::OverseerService::UI {
@@ -30,6 +31,12 @@ void OverseerScreenScrollViewCell::SetOverseer(const std::string& overseerId) {
 
 void OverseerScreenScrollViewCell::Listen() {
   if (overseerInfo) recordUpdated = overseerInfo->Updated().Add([this] { UpdateElements(); });
+}
+
+void OverseerScreenScrollViewCell::Awake() {
+  overseerAssignee = gameObject()->GetComponentInParent<AssignPopup::OverseerAssignee>(true);
+  if (auto* assignee = overseerAssignee.Get())
+    assigneeCardClicked = assignee->OnOverseerCardClicked().Add(this, &OverseerScreenScrollViewCell::CardClickedListener);
 }
 
 void OverseerScreenScrollViewCell::OnEnable() { Listen(); }
@@ -74,6 +81,19 @@ void OverseerScreenScrollViewCell::SetAssignTag() {
 
 void OverseerScreenScrollViewCell::SetOnTreeTag() {
   if (wiring.TagAnimator) wiring.TagAnimator->SetTrigger("OnTree");
+}
+
+void OverseerScreenScrollViewCell::ActivateHolderOutline() {
+  if (wiring.HolderOutline) wiring.HolderOutline->SetActive(true);
+  if (auto* assignee = overseerAssignee.Get()) assignee->SetSelectedOverseer(overseerIdCache);
+}
+
+void OverseerScreenScrollViewCell::CardClickedListener(const std::string& id) {
+  if (wiring.HolderOutline && id != overseerIdCache) wiring.HolderOutline->SetActive(false);
+}
+
+bool OverseerScreenScrollViewCell::OutlineShown() const {
+  return wiring.HolderOutline && wiring.HolderOutline->ActiveSelf();
 }
 
 }  // namespace Plumvale2::OverseerService::UI

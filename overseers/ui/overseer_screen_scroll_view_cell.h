@@ -13,12 +13,14 @@
 #include "engine/text.h"
 #include "localization/text_localize.h"
 #include "overseers/i_overseer_collection.h"
+#include "overseers/ui/overseer_assignee.h"
 #include "overseers/ui/overseer_stars_indicator_ui.h"
 
 namespace Plumvale2::OverseerService::UI {
 
 // An unlocked overseer's card: tokens, level, stars, name, picture and rarity frame. It follows
-// its overseer's Updated while enabled. The level-up popup and the gacha cut-scene show one.
+// its overseer's Updated while enabled. The collection, the assign popup's list, the level-up
+// popup and the gacha cut-scene show one; under an OverseerAssignee it takes part in the choice.
 class OverseerScreenScrollViewCell final : public engine::Component {
  public:
   static constexpr const char* kFrameSpritePrefix = "Frames/";
@@ -35,6 +37,8 @@ class OverseerScreenScrollViewCell final : public engine::Component {
     engine::Image* rarityFrame = nullptr;
     engine::Animator* CardStateAnimator = nullptr;
     engine::Animator* TagAnimator = nullptr;
+    // The selection outline of the assign popup's list; optional.
+    engine::GameObject* HolderOutline = nullptr;
   };
 
   OverseerScreenScrollViewCell(Wiring wiring, std::shared_ptr<IOverseerCollection> collection);
@@ -47,12 +51,18 @@ class OverseerScreenScrollViewCell final : public engine::Component {
   void SetRarity(const OverseerInfo& info);
   void SetAssignTag();
   void SetOnTreeTag();
+  // Shows the outline and, in the assign popup, selects this card's overseer there.
+  void ActivateHolderOutline();
+  // Another card was chosen: hides this card's outline.
+  void CardClickedListener(const std::string& id);
+  bool OutlineShown() const;
   const std::string& GetOverseerId() const { return overseerIdCache; }
   engine::Animator* CardStateAnimator() const { return wiring.CardStateAnimator; }
 
   engine::EventView<const std::string&>& OverseerInfoUpdated() { return overseerInfoUpdated; }
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -64,6 +74,8 @@ class OverseerScreenScrollViewCell final : public engine::Component {
   std::string overseerIdCache;
   std::shared_ptr<OverseerInfo> overseerInfo;
   engine::Subscription recordUpdated;
+  engine::Handle<AssignPopup::OverseerAssignee> overseerAssignee;
+  engine::Subscription assigneeCardClicked;
   engine::Event<const std::string&> overseerInfoUpdated;
 };
 

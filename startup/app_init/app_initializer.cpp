@@ -63,6 +63,7 @@
 #include "localization/vellum_localization_wrapper.h"
 #include "overseers/i_overseer_service.h"
 #include "overseers/overseer_service.h"
+#include "overseers/ui/manager_assign_popup_scene.h"
 #include "overseers/ui/manager_popup_scene.h"
 #include "platform/ads/local_ad_sdk.h"
 #include "platform/analytics/local_analytics_service.h"
@@ -520,6 +521,7 @@ void AppInitializer::RegisterGameScreens() {
                                                        Lookup<Localization::ILocalization>("ILocalization"),
                                                        Lookup<IAP::IShopService>("IShopService"), sceneLoader, backKey});
   OverseerService::UI::LevelUpPopup::ManagerPopupScene::Register();
+  OverseerService::UI::AssignPopup::ManagerAssignPopupScene::Register();
   Gacha::UI::GachaScene::Register();
   GameQuests::UI::QuestsPanel::Register();
 }

@@ -15,10 +15,14 @@
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "gacha/ui/phone_ui.h"
+#include "gacha/ui/phone_ui_builder.h"
 #include "hud/bars/bottom_hud.h"
 #include "hud/bars/hud_bars_builder.h"
 #include "hud/bars/top_hud.h"
 #include "hud/upgrade/upgrade_panel_builder.h"
+#include "overseers/ui/overseer_screen_builder.h"
+#include "overseers/ui/overseer_screen_ui.h"
 #include "quests/ui/quest_panel_services.h"
 #include "quests/ui/quests_panel.h"
 #include "startup/game_scene/game_root.h"
@@ -151,6 +155,19 @@ void Build(engine::Scene& scene) {
   // 12. The upgrade panel: its canvas, and its buttons' holder on the world canvas so that they
   // follow the camera. The bottom bar opens it by OpenUpgradeUIEvent and closes it through this.
   bars.bottomHud->SetUpgradePanel(GameEconomy::UI::UpgradePanelBuilder::Build(scene, *worldCanvas));
+
+  // 13. The overseer collection (hidden; the bottom bar shows it) and the fame phone, whose press
+  // short of fame opens the shop from the bar.
+  bars.bottomHud->SetOverseerScreen(OverseerService::UI::OverseerScreenBuilder::Build(
+      ScreenCanvas(scene, kOverseerScreenCanvas, kOverseerScreenSortingOrder)));
+  auto* phone = FamePhone::UI::PhoneUIBuilder::Build(ScreenCanvas(scene, kFamePhoneCanvas, kFamePhoneSortingOrder),
+                                                     kFamePhonePosition);
+  engine::RectTransform::Of(phone->gameObject())->SetAnchors({1, 0}, {1, 0});
+  phone->SetOpenShop([bottom = engine::Handle<Hud::BottomHud>(bars.bottomHud)] {
+    if (!bottom) return;
+    bottom->CloseBottomUIClicked();
+    bottom->OnShopButtonClicked();
+  });
 }
 
 }  // namespace

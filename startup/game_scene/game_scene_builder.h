@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/vector.h"
+
 namespace Plumvale2::GameSceneBuilder {
 
 inline constexpr const char* kSceneName = "GameScene";
@@ -33,5 +35,14 @@ inline constexpr int kFlashSortingOrder = -10;
 inline constexpr int kQuestsSortingOrder = 12;
 inline constexpr int kIntroSortingOrder = 20;
 inline constexpr int kUserIdSortingOrder = 40;
+
+// The overseer collection: over the tree, under the HUD (10), whose bottom bar opens and closes
+// it. The fame phone stands above the bottom bar's right end until the bar holds it.
+inline constexpr const char* kOverseerScreenCanvas = "OverseerScreenCanvas";
+inline constexpr int kOverseerScreenSortingOrder = 5;
+inline constexpr const char* kFamePhoneCanvas = "FamePhoneCanvas";
+inline constexpr int kFamePhoneSortingOrder = 9;  // under the panels the bottom bar opens
+// From the screen's lower right corner.
+inline constexpr engine::Vector2 kFamePhonePosition{-130, 350};
 
 }  // namespace Plumvale2::GameSceneBuilder

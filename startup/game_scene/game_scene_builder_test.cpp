@@ -49,7 +49,8 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
                                                    kCameraScroller, kWorldCanvas, kPlumvaleUI, Hud::HudBarsBuilder::kHudCanvas,
                                                    kQuestsCanvas, kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas,
-                                                   GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas}))
+                                                   GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas,
+                                                   kOverseerScreenCanvas, kFamePhoneCanvas}))
       << "the start order";
   world.harness.Step(3);
 

@@ -26,7 +26,7 @@ TEST_F(GachaPictureTest, ThePhoneRingsThenTheOverseerIsRevealed) {
   PictureCheck check(world.harness());
   GachaScene::Register();
   world.overseers.service->AddOverseerToken("golden_gaia", 1);
-  OverseersGacha::DisplayGachaCutscene(*world.loader, true, "golden_gaia");
+  OverseersGacha::DisplayGachaCutscene(world.loader, true, "golden_gaia");
   world.harness().Step(3);
 
   const PictureCheck::Pixel backdrop{26, 21, 41, 255};
