@@ -1,0 +1,1 @@
+#include "tree_view/views/overseer_allocated_image.h"

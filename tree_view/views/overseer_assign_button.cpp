@@ -1,0 +1,1 @@
+#include "tree_view/views/overseer_assign_button.h"

@@ -1,0 +1,231 @@
+#include "tree_view/views/visual_tree_top.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "engine/log_capture.h"
+#include "engine/time.h"
+#include "foundation/game_services.h"
+#include "overseers/i_overseer_service.h"
+#include "overseers/overseer_config.h"
+#include "overseers/overseer_dao.h"
+#include "overseers/overseer_info.h"
+#include "overseers/overseers_progression_config.h"
+#include "tree_view/views/overseer_allocated_image.h"
+#include "tree_view/views/overseer_assign_button.h"
+#include "tree_view/views/tree_view_fixture.h"
+
+namespace Plumvale2::Tree {
+namespace {
+
+namespace Overseers = Plumvale2::OverseerService;
+
+// The overseers as far as a tree top sees them: who is unlocked and who sits on which tier.
+class FakeOverseers final : public Overseers::IOverseerService,
+                            public Overseers::IOverseerTreeAllocation,
+                            public Overseers::IOverseerCollection,
+                            public std::enable_shared_from_this<FakeOverseers> {
+ public:
+  void Add(const std::string& id, bool unlocked) {
+    auto config = std::make_shared<Overseers::OverseerConfig>();
+    config->Id = id;
+    config->AllocatedImagePrefab = "OverseerAllocated_" + id;
+    config->ProgressionConfig = std::make_shared<Overseers::OverseerLevelUp::OverseersProgressionConfig>();
+    Overseers::OverseerDAO row;
+    row.Id = id;
+    row.Unlocked = unlocked;
+    row.Level = unlocked ? 1 : 0;
+    map[id] = std::make_shared<Overseers::OverseerInfo>(row, config);
+  }
+  void Unlock(const std::string& id) {
+    map[id]->GetDAO().Unlocked = true;
+    unlockedEvent.Invoke(id);
+  }
+
+  // IOverseerService
+  UnlockedEvent::View& OnOverseerUnlocked() override { return unlockedEvent; }
+  std::shared_ptr<Overseers::IOverseerCollection> OverseerCollection() const override {
+    return std::const_pointer_cast<FakeOverseers>(shared_from_this());
+  }
+  std::shared_ptr<Overseers::IOverseerTreeAllocation> OverseerTreeAllocation() const override {
+    return std::const_pointer_cast<FakeOverseers>(shared_from_this());
+  }
+  std::shared_ptr<Overseers::IOverseerLevelUpService> OverseerLevelUpService() const override { return nullptr; }
+  std::shared_ptr<::Plumvale2::OverseerService::OverseerAnalytics> OverseerAnalytics() const override { return nullptr; }
+  void AddOverseerToken(const std::string&, int) override {}
+  void RemoveOverseerToken(const std::string&, int) override {}
+
+  // IOverseerTreeAllocation
+  AllocationEvent::View& OnEquippedOverseerInTreeRank() override { return equippedEvent; }
+  AllocationEvent::View& OnUnequippedOverseerInTreeRank() override { return unequippedEvent; }
+  void EquipOverseer(const std::string& id, int tier) override {
+    tiers[tier] = id;
+    equippedEvent.Invoke(id, tier);
+  }
+  void RemoveEquippedOverseer(int tier) override {
+    const std::string id = tiers[tier];
+    tiers.erase(tier);
+    unequippedEvent.Invoke(id, tier);
+  }
+  std::shared_ptr<Overseers::OverseerInfo> GetEquippedOverseerAt(int tier) const override {
+    auto it = tiers.find(tier);
+    return it == tiers.end() ? nullptr : map.at(it->second);
+  }
+  int GetOverseerTierIndex(const std::string&) const override { return -1; }
+  std::vector<std::string> GetAllEquippedOverseers() const override { return {}; }
+
+  // IOverseerCollection
+  std::shared_ptr<Overseers::OverseerInfo> operator[](const std::string& id) const override {
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second;
+  }
+  std::size_t Count() const override { return map.size(); }
+  Map::const_iterator begin() const override { return map.begin(); }
+  Map::const_iterator end() const override { return map.end(); }
+
+  Map map;
+  std::map<int, std::string> tiers;
+  UnlockedEvent unlockedEvent;
+  AllocationEvent equippedEvent, unequippedEvent;
+};
+
+class VisualTreeTopTest : public plumtest::TreeViewFixture {
+ protected:
+  VisualTreeTopTest() {
+    overseers->Add("basket_bea", true);
+    overseers->Add("ladder_lou", false);
+    ServiceLocator::GameServices::RegisterService<Overseers::IOverseerService>(overseers);
+  }
+
+  VisualTreeTop* MakeTop(int tier) {
+    auto* top = Make<VisualTreeTop>("TreeTop");
+    top->SetTierIndex(tier);
+    return top;
+  }
+
+  static std::string ImageOf(const VisualTreeTop* top) {
+    const engine::GameObject* image = top->OverseerImage();
+    if (image == nullptr) return "none";
+    const auto* allocated = image->GetComponent<OverseerAllocatedImage>();
+    return allocated->OverseerId.empty() ? "empty" : allocated->OverseerId;
+  }
+
+  std::shared_ptr<FakeOverseers> overseers = std::make_shared<FakeOverseers>();
+};
+
+TEST_F(VisualTreeTopTest, ShowsItsTiersOverseerAndFollowsOnlyItsTier) {
+  overseers->EquipOverseer("basket_bea", 0);
+  VisualTreeTop* top = MakeTop(0);
+  VisualTreeTop* other = MakeTop(1);
+  top->SetupOverseer();
+  other->SetupOverseer();
+  harness.Step();
+  EXPECT_EQ(ImageOf(top), "basket_bea");
+  ASSERT_NE(top->AssignButton(), nullptr);
+  EXPECT_EQ(top->AssignButton()->CurrentState(), OverseerAssignButton::State::Switch);
+  EXPECT_EQ(top->AssignButton()->TierIndex(), 0);
+  EXPECT_EQ(ImageOf(other), "empty");
+  EXPECT_EQ(other->AssignButton()->CurrentState(), OverseerAssignButton::State::Assign);
+  EXPECT_EQ(other->AssignButton()->TierIndex(), 1);
+
+  overseers->map["ladder_lou"]->GetDAO().Unlocked = true;
+  overseers->EquipOverseer("ladder_lou", 1);
+  harness.Step();
+  EXPECT_EQ(ImageOf(top), "basket_bea") << "another tier's overseer changes nothing here";
+  EXPECT_EQ(ImageOf(other), "ladder_lou");
+
+  overseers->RemoveEquippedOverseer(0);
+  harness.Step();
+  EXPECT_EQ(ImageOf(top), "empty");
+  EXPECT_EQ(top->OverseerPosition->ChildCount(), 1u) << "the old image is gone";
+}
+
+TEST_F(VisualTreeTopTest, WithNoOverseerUnlockedTheTopWaitsForTheFirst) {
+  overseers->map["basket_bea"]->GetDAO().Unlocked = false;
+  VisualTreeTop* top = MakeTop(0);
+  top->SetupOverseer();
+  harness.Step();
+  EXPECT_EQ(ImageOf(top), "none");
+  EXPECT_EQ(top->AssignButton(), nullptr);
+  overseers->Unlock("ladder_lou");
+  harness.Step();
+  EXPECT_EQ(ImageOf(top), "empty");
+  EXPECT_EQ(overseers->unlockedEvent.Count(), 0u) << "it stops listening once shown";
+}
+
+// Without an empty image the unequip leaves the top as it is, as the set-up does.
+TEST_F(VisualTreeTopTest, AnUnequipWithoutAnEmptyImageChangesNothing) {
+  overseers->EquipOverseer("basket_bea", 0);
+  VisualTreeTop* top = MakeTop(0);
+  top->OverseerEmptyPrefab.clear();
+  top->SetupOverseer();
+  harness.Step();
+  engine::LogCapture log;
+  overseers->RemoveEquippedOverseer(0);
+  harness.Step();
+  EXPECT_EQ(ImageOf(top), "basket_bea");
+  EXPECT_FALSE(log.Contains(engine::LogType::Error, "Templates"));
+}
+
+TEST_F(VisualTreeTopTest, AFreedTopIsNoLongerCalled) {
+  VisualTreeTop* top = MakeTop(0);
+  top->SetupOverseer();
+  EXPECT_EQ(overseers->equippedEvent.Count(), 1u);
+  EXPECT_EQ(overseers->unequippedEvent.Count(), 1u);
+  engine::Object::Destroy(top->gameObject());
+  harness.Step();
+  EXPECT_EQ(overseers->equippedEvent.Count(), 0u);
+  EXPECT_EQ(overseers->unequippedEvent.Count(), 0u);
+  overseers->EquipOverseer("basket_bea", 0);  // reaches no freed top
+}
+
+TEST_F(VisualTreeTopTest, AMissingOverseerPositionIsAnError) {
+  VisualTreeTop* top = MakeTop(0);
+  top->OverseerPosition = nullptr;
+  engine::LogCapture log;
+  top->SetupOverseer();
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "OverseerPosition should exist"));
+  EXPECT_EQ(top->OverseerImage(), nullptr);
+}
+
+// Every frame moves by its own time, so a move begun in a frame of no time still arrives; a
+// second move replaces the first and the top lands exactly on its target.
+TEST_F(VisualTreeTopTest, TheTopGlidesToItsLatestTarget) {
+  VisualTreeTop* top = MakeTop(0);
+  top->AnimationSpeed = 2;
+  harness.Step();
+  engine::Time::SetTimeScale(0);
+  top->AnimateTreeTop({0, 3, 0});
+  harness.Step();
+  engine::Time::SetTimeScale(1);
+  harness.StepSeconds(0.5);  // 0.02 s frames: 1 unit of 3
+  const float y = top->gameObject()->GetTransform().Position().y;
+  EXPECT_GT(y, 0.5f);
+  EXPECT_LT(y, 1.5f);
+  top->AnimateTreeTop({0, 1.5f, 0});
+  harness.StepSeconds(1);
+  EXPECT_EQ(top->gameObject()->GetTransform().Position(), (engine::Vector3{0, 1.5f, 0}));
+  EXPECT_FALSE(top->IsMoving());
+}
+
+TEST_F(VisualTreeTopTest, ATouchOfAPaylessTopStillShakes) {
+  FillPool();
+  VisualTreeTop* top = MakeTop(0);
+  harness.Step();
+  int actions = 0;
+  top->SetOnReceiveTouch([&] { ++actions; });
+  engine::Finger finger;
+  finger.ScreenPosition = {540, 960};
+  top->HandleTouch(finger);
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(ActiveCopies("ProfitText"), 0);
+  EXPECT_EQ(top->GetComponent<engine::Animator>()->Calls().back().parameter, "AnimateBranchTouch");
+}
+
+}  // namespace
+}  // namespace Plumvale2::Tree
