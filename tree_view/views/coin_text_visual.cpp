@@ -46,7 +46,11 @@ void CoinTextVisual::SetTextAndMove(const std::string& text, engine::Vector3 pos
 }
 
 void CoinTextVisual::SetIcon(const engine::Sprite& sprite) {
-  if (engine::Image* icon = fruitIcon.Get()) icon->SetSprite(sprite);
+  if (engine::Image* icon = fruitIcon.Get()) {
+    icon->SetSprite(sprite);
+    // Without a picture the image would be a plain square.
+    icon->SetEnabled(!sprite.Empty());
+  }
 }
 
 void CoinTextVisual::Destroy() { Tools::ObjectPool::ObjectPool::SendBackToPool(gameObject()); }

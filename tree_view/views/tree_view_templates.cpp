@@ -109,7 +109,7 @@ void Branch(GameObject& root, const std::string& sprite) {
     const std::string name = "ProductSlot" + std::to_string(i);
     view->productsSlotsPositions.emplace_back(Child(*art, name.c_str(), FromPivot(kFruitSlots[i], kBranchSocket)));
   }
-  view->UpgradeButtonPosition = Child(root, "UpgradeButtonPosition", {2.3f, -1.15f, 0});
+  view->UpgradeButtonPosition = Child(root, "UpgradeButtonPosition", {1.75f, -1.05f, 0});
   GameObject* spawner = Child(root, "ParticleSpawner");
   auto* particles = spawner->AddComponent<BranchParticleSpawner>();
   particles->Prefab = T::kTouchParticle;
@@ -188,7 +188,8 @@ void FloatingText(GameObject& root, const std::string& icon, engine::Color color
   auto* image = iconObject->AddComponent<engine::Image>();
   image->SetSprite({icon});
   image->SetRaycastTarget(false);
-  GameObject* textObject = Child(*content, "Text", {0.85f, 0, 0});
+  image->SetEnabled(!icon.empty());
+  GameObject* textObject = Child(*content, "Text", {1.0f, 0, 0});
   WorldText(*textObject, 0.42f, {2.2f, 0.7f}, color, engine::Alignment::MiddleLeft);
   root.AddComponent<engine::Animator>(std::move(controller));
   auto* visual = root.AddComponent<CoinTextVisual>();

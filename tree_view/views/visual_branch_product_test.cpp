@@ -7,6 +7,8 @@
 #include "audio/fake_audio_service.h"
 #include "engine/animator.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/scene.h"
 #include "engine/rigidbody_2d.h"
 #include "engine/text.h"
 #include "foundation/game_services.h"
@@ -60,6 +62,13 @@ TEST_F(VisualBranchProductTest, AFruitFallsIsCollectedAndGoesBackToThePool) {
   fruit->Collect();
   EXPECT_EQ(audio->journal->back(), "sound sfx_collect_fruit");
   EXPECT_EQ(ActiveCopies("ProductProfitText"), 1);
+  for (engine::GameObject* root : fruit->gameObject()->GetScene()->RootObjects()) {
+    auto* text = root->GetComponent<CoinTextVisual>();
+    if (text == nullptr || !root->ActiveSelf()) continue;
+    EXPECT_EQ(text->Shown(), "+1");
+    EXPECT_EQ(text->fruitIcon->GetSprite().name, "Icons/Plum");
+    EXPECT_TRUE(text->fruitIcon->Enabled());
+  }
   harness.StepSeconds(0.6);
   EXPECT_FALSE(fruit->gameObject()->ActiveSelf()) << "the collect animation's end";
   EXPECT_FALSE(fruit->Collider->ActiveSelf());

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "economy/top_branch.h"
+#include "economy/top_branch_config.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "engine/time.h"
@@ -213,18 +215,27 @@ TEST_F(VisualTreeTopTest, TheTopGlidesToItsLatestTarget) {
   EXPECT_FALSE(top->IsMoving());
 }
 
-TEST_F(VisualTreeTopTest, ATouchOfAPaylessTopStillShakes) {
+// A top paying nothing (profit 0, no mirroring) shows no money but still shakes; one paying
+// 12 shows it where it was touched.
+TEST_F(VisualTreeTopTest, ATopShowsWhatItPays) {
   FillPool();
-  VisualTreeTop* top = MakeTop(0);
-  harness.Step();
-  int actions = 0;
-  top->SetOnReceiveTouch([&] { ++actions; });
-  engine::Finger finger;
-  finger.ScreenPosition = {540, 960};
-  top->HandleTouch(finger);
-  EXPECT_EQ(actions, 1);
-  EXPECT_EQ(ActiveCopies("ProfitText"), 0);
-  EXPECT_EQ(top->GetComponent<engine::Animator>()->Calls().back().parameter, "AnimateBranchTouch");
+  for (const double profit : {0.0, 12.0}) {
+    TopBranchConfig config;
+    config.BaseProfit = profit;
+    auto branch = std::make_shared<TopBranch>(config, 0);
+    double paid = 0;
+    auto subscription = branch->OnProcessTopBranchAction.Add([&](double amount) { paid += amount; });
+    VisualTreeTop* top = MakeTop(0);
+    branch->BindVisualTop(top);
+    harness.Step();
+    engine::Finger finger;
+    finger.ScreenPosition = {540, 960};
+    top->HandleTouch(finger);
+    EXPECT_EQ(paid, profit);
+    EXPECT_EQ(ActiveCopies("ProfitText"), profit > 0 ? 1 : 0) << profit;
+    EXPECT_EQ(top->GetComponent<engine::Animator>()->Calls().back().parameter, "AnimateBranchTouch");
+    harness.StepSeconds(1.2);
+  }
 }
 
 }  // namespace
