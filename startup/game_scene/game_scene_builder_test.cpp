@@ -8,18 +8,25 @@
 #include <vector>
 
 #include "audio/sound_names.h"
+#include "economy/game_economy_controller.h"
 #include "economy/i_game_economy_controller.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/camera_brain.h"
 #include "engine/canvas.h"
 #include "engine/draw_list.h"
+#include "engine/screen.h"
 #include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
 #include "engine/virtual_camera.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
+#include "economy/tree_tier.h"
+#include "tree_view/builder/visual_tree.h"
+#include "tree_view/builder/visual_tree_controller.h"
+#include "tree_view/builder/visual_trunk.h"
+#include "tree_view/views/visual_tree_top.h"
 #include "tree_view/camera_scroller.h"
 
 namespace Plumvale2::GameSceneBuilder {
@@ -38,8 +45,9 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   world.OpenGameScene();
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
-                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, kIntroCanvas,
-                                                   "BreakingNewsCamera", kUserIdCanvas}))
+                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, kObjectPool,
+                                                   kInputManager, kVisualTreeController, kVisualTree, kBackgrounds,
+                                                   kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas}))
       << "the start order";
   world.harness.Step(3);
 
@@ -115,6 +123,54 @@ TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
   ASSERT_TRUE(world.economy->HasActiveBranch());
   EXPECT_TRUE(engine::SceneManager::IsLoaded(GameRoot::kWelcomeBackPopup));
   EXPECT_FALSE(engine::SceneManager::IsLoaded(GameRoot::kWelcomeBackPopupManagers));
+}
+
+TEST(GameSceneTest, TheTreeStandsInTheFirstViewAndAStageTransitionRebuildsItBehindTheFlash) {
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameScene();
+  world.harness.Step(3);
+  auto* tree = world.Named(kVisualTree)->GetComponent<Tree::VisualTree>();
+  ASSERT_NE(tree, nullptr);
+  const auto tier = world.economy->GetCurrentTier();
+  ASSERT_NE(tree->Root(tier.get()), nullptr);
+  ASSERT_NE(tree->TreeTop(tier.get()), nullptr);
+  ASSERT_NE(tree->StatusBarHolder(), nullptr);
+  EXPECT_EQ(tree->StatusBarHolder()->Parent(), world.Named(kWorldCanvas));
+  EXPECT_GT(tree->StatusBarHolder()->ChildCount(), 0u);
+  // The first view holds the whole fresh tree, root to crown.
+  auto* main = engine::Camera::Main();
+  for (const engine::Vector3 point : {tree->Root(tier.get())->gameObject()->GetTransform().Position(),
+                                      tree->TreeTop(tier.get())->connectionPosition->GetTransform().Position()}) {
+    const engine::Vector2 screen = main->WorldToScreen(point);
+    EXPECT_GT(screen.y, 0);
+    EXPECT_LT(screen.y, engine::Screen::Height());
+  }
+  std::vector<std::string> drawn;
+  for (const auto& c : engine::DrawList::Build()) drawn.push_back(c.source);
+  EXPECT_THAT(drawn, Contains("Tier1_Sky"));
+
+  int finished = 0;
+  world.economy->OnUpgradeTreeFinished() = [&finished] { ++finished; };
+  world.wallet->AddCredits(::GameEconomy::GameEconomyController::SCCredit, 1e6, "tree_interactions");
+  for (int grows = 0; grows < 10 && tier->CurrentStage == 0; ++grows) {
+    const auto next = world.economy->GetNextBranch();
+    ASSERT_NE(next, nullptr);
+    next->UpgradeItem(1);
+    world.economy->UpgradeTree();
+  }
+  ASSERT_EQ(tier->CurrentStage, 1);
+  world.harness.StepSeconds(kUpgradeTreeOnCameraDelay - 0.1);
+  EXPECT_THAT([] {
+    std::vector<std::string> names;
+    for (const auto& c : engine::DrawList::Build()) names.push_back(c.source);
+    return names;
+  }(), Contains(kFlashImage)) << "the old tree goes behind the flash";
+  world.harness.StepSeconds(kFinishAfterUpgradeDelay + 0.5);
+  EXPECT_EQ(finished, 1);
+  auto* brain = world.Named(kMainCamera)->GetComponent<engine::CameraBrain>();
+  EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject()->Name(), "StageCamera1");
+  EXPECT_EQ(world.Named("Tier1_Stage1_Trunk(Clone)"), nullptr);
+  EXPECT_NE(world.Named("Tier1_Stage2_Trunk(Clone)"), nullptr);
 }
 
 }  // namespace
