@@ -188,8 +188,8 @@ TEST_F(SecondSessionPictureTest, TheTreeShowsBarkLeavesAndFruitAndASwipeTakesExa
       for (const auto& slot : view->productsSlotsPositions)
         for (const engine::GameObject* fruit : slot->Children())
           if (fruit->ActiveSelf() && fruit->ChildCount() > 0) {
-            // The apple's body, below its stem.
-            const engine::Vector3 body = fruit->GetChild(0)->GetTransform().TransformPoint({0, -0.48f, 0});
+            // The top of the apple's body, below its stem (a status bar may cover its lower half).
+            const engine::Vector3 body = fruit->GetChild(0)->GetTransform().TransformPoint({0, -0.36f, 0});
             EXPECT_TRUE(ShowsNear(first, body, RedFruit)) << fruit->Name();
             ++fruitShown;
           }
