@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/sound_names.h"
+#include "build_info.h"
 #include "economy/game_economy_controller.h"
 #include "economy/i_game_economy_controller.h"
 #include "engine/animator.h"
@@ -15,6 +20,7 @@
 #include "engine/camera_brain.h"
 #include "engine/canvas.h"
 #include "engine/draw_list.h"
+#include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
@@ -171,6 +177,36 @@ TEST(GameSceneTest, TheTreeStandsInTheFirstViewAndAStageTransitionRebuildsItBehi
   EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject()->Name(), "StageCamera1");
   EXPECT_EQ(world.Named("Tier1_Stage1_Trunk(Clone)"), nullptr);
   EXPECT_NE(world.Named("Tier1_Stage2_Trunk(Clone)"), nullptr);
+}
+
+// The first launch's script (scripts/input/first_launch_swipe.json) swipes across the crown at
+// these fractions of the screen; a new player's crown is there and pays for the swipe.
+TEST(GameSceneTest, TheFirstLaunchScriptsSwipeCrossesTheNewPlayersCrown) {
+  std::ifstream in(std::filesystem::path(engine::build_info::kDataDir).parent_path() / "scripts" / "input" /
+                   "first_launch_swipe.json");
+  const auto script = nlohmann::json::parse(in);
+  std::vector<nlohmann::json> swipe;
+  for (const auto& event : script.at("events"))
+    if (event.at("frame").get<int>() >= 300 && event.at("frame").get<int>() < 320) swipe.push_back(event);
+  ASSERT_FALSE(swipe.empty());
+
+  engine::Screen::SetSize(450, 800);
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameScene();
+  world.harness.Step(3);
+  const double before = world.wallet->GetCreditValue(::GameEconomy::GameEconomyController::SCCredit);
+  for (const auto& event : swipe) {
+    const engine::Vector2 at{event.at("x").get<float>() * 450, event.at("y").get<float>() * 800};
+    const std::string type = event.at("type");
+    if (type == "pointer_down") engine::Input::InjectPointerDown(0, at);
+    if (type == "pointer_move") engine::Input::InjectPointerMove(0, at);
+    if (type == "pointer_up") engine::Input::InjectPointerUp(0, at);
+    world.harness.Step();
+  }
+  world.harness.Step(2);
+  EXPECT_GT(world.wallet->GetCreditValue(::GameEconomy::GameEconomyController::SCCredit), before)
+      << "the crown paid for the swipe";
+  engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace
