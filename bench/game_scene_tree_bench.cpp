@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/screen.h"
+#include "engine/subscription.h"
 #include "features/power_rain_controller.h"
 #include "overseers/i_overseer_tree_allocation.h"
 #include "startup/game_scene/game_scene_builder.h"
@@ -46,6 +47,8 @@ class FullTreeScene {
       world.overseers->OverseerTreeAllocation()->EquipOverseer(overseers[tier], tier);
     }
     KeepRaining();
+    for (const auto& branch : economy.GetActiveBranches())
+      subscriptions.push_back(branch->OnProcessBranchAction().Add([this](Plumvale2::Tree::Branch&) { ++touches; }));
     tree = world.Named(Plumvale2::GameSceneBuilder::kVisualTree)->GetComponent<Plumvale2::Tree::VisualTree>();
     // The first second fills the pool with what the swipes ask for.
     for (int frame = 0; frame < 60; ++frame) Frame();
@@ -73,13 +76,19 @@ class FullTreeScene {
     benchmark::DoNotOptimize(engine::DrawList::Build());
   }
 
-  plumtest::GameSceneTestWorld world;
+  // Branch touches so far, to show that the finger does cross the tree.
+  long Touches() const { return touches; }
+
+  plumtest::GameSceneTestWorld world{plumtest::TestEnvironment::Workers::Free};
   Plumvale2::Tree::VisualTree* tree = nullptr;
   long frame = 0;
+  long touches = 0;
+  std::vector<engine::Subscription> subscriptions;
 };
 
 void BM_GameSceneFrameFullTree(benchmark::State& state) {
   FullTreeScene scene;
+  const long touchesBefore = scene.Touches();
   for (auto _ : state) {
     scene.Frame();
     state.PauseTiming();
@@ -88,6 +97,7 @@ void BM_GameSceneFrameFullTree(benchmark::State& state) {
   }
   state.counters["tiers"] = static_cast<double>(scene.world.economy->GetActiveTiers().size());
   state.counters["branches"] = static_cast<double>(scene.world.economy->GetActiveBranches().size());
+  state.counters["touches"] = static_cast<double>(scene.Touches() - touchesBefore);
 }
 BENCHMARK(BM_GameSceneFrameFullTree)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3)
     ->ReportAggregatesOnly(true);
