@@ -1,5 +1,6 @@
 #include "startup/game_scene/game_scene_builder.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,7 +175,7 @@ void Build(engine::Scene& scene) {
   tree->cameraScroller = scroller;
   tree->visualTreeController = treeController;
   engine::GameObject* skies = scene.CreateObject(kBackgrounds);
-  for (int tier = 1; tier <= 3; ++tier) {
+  for (int tier = 1; tier <= static_cast<int>(std::size(kSkies)); ++tier) {
     const SkyBand band = kSkies[tier - 1];
     const std::string name = "Tier" + std::to_string(tier) + "_Sky";
     engine::GameObject* sky = engine::GameObject::Create(name, skies);
