@@ -249,10 +249,22 @@ TEST_F(VisualTreeTest, ATrunkWithMoreBranchesThanPlacesLogsAndLeavesTheRestOut) 
 }
 
 TEST_F(VisualTreeTest, ADestroyedTreeHearsNothingMoreFromTheEconomy) {
-  world.Start();
+  std::size_t listeners[3] = {};
+  const auto count = [&](std::size_t* into) {
+    into[0] = world.economy->OnUpgradeTree().Count();
+    into[1] = world.economy->OnUpgradeStage().Count();
+    into[2] = world.economy->OnUpgradeTier().Count();
+  };
+  world.Start([&] { count(listeners); });
+  std::size_t withTree[3] = {};
+  count(withTree);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(withTree[i], listeners[i] + 1) << "the tree and its controller listen";
   engine::Object::Destroy(world.treeObject);
   engine::Object::Destroy(world.controller->gameObject());
   world.harness.Step();
+  std::size_t after[3] = {};
+  count(after);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], listeners[i]) << "event " << i << " keeps no handler of theirs";
   const int before = TreeBuilderTestWorld::CountNamed("Tier1_Stage1_Branch(Clone)");
   ASSERT_TRUE(world.Grow());  // OnUpgradeTree
   ASSERT_TRUE(world.Grow());  // OnUpgradeStage
