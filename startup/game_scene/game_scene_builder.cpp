@@ -1,5 +1,6 @@
 #include "startup/game_scene/game_scene_builder.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "engine/sprite_renderer.h"
+#include "engine/templates.h"
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
@@ -25,12 +28,23 @@
 #include "overseers/ui/overseer_screen_ui.h"
 #include "quests/ui/quest_panel_services.h"
 #include "quests/ui/quests_panel.h"
+#include "quests/ui/quests_panel_ui.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
 #include "startup/plumvale_ui.h"
 #include "startup/stack_camera_to_main_camera.h"
+#include "foundation/game_services.h"
+#include "foundation/i_event_manager.h"
+#include "hud/branch_status/branch_status_templates.h"
+#include "tree_view/builder/tree_base_position.h"
+#include "tree_view/builder/tree_piece_templates.h"
+#include "tree_view/builder/visual_tree.h"
+#include "tree_view/builder/visual_tree_controller.h"
 #include "tree_view/camera_scroller.h"
+#include "tree_view/input/input_manager.h"
+#include "tree_view/pool/object_pool.h"
+#include "tree_view/views/tree_view_templates.h"
 
 namespace Plumvale2::GameSceneBuilder {
 namespace {
@@ -43,6 +57,19 @@ constexpr float kViewSize = 8;
 // Stage cameras rank by stage (the later one is live); every tier camera above them all.
 constexpr int kStagePriority = 10;
 constexpr int kTierPriority = 20;
+
+// The tree, scaled so a branch and its mirror fit the portrait view; the first root stands near
+// the bottom of the first stage camera's view.
+constexpr float kTreeScale = 0.8f;
+constexpr engine::Vector3 kTreeBase{0, -6.6f, 0};
+// One sky per tier, behind everything in the world: (bottom, height) of the band it covers.
+constexpr int kSkyOrder = -100;
+constexpr float kSkyAspect = 1080.0f / 1920.0f;
+struct SkyBand {
+  float bottom;
+  float height;
+};
+constexpr SkyBand kSkies[] = {{-8.5f, 23}, {14.5f, 16.5f}, {31, 16.5f}};
 
 void Stretch(engine::GameObject& go) {
   engine::RectTransform* rt = engine::RectTransform::Of(&go);
@@ -81,7 +108,18 @@ engine::GameObject* Below(engine::GameObject& root, const std::string& name) {
   return nullptr;
 }
 
+// The templates the tree's data names, in the runtime the scene is built in.
+void RegisterTreeTemplates() {
+  Tree::TreePieceTemplates::Register();
+  Tree::TreeViewTemplates::Register();
+  GameEconomy::UI::BranchStatusTemplates::Register();
+}
+
+constexpr float kQuestsPanelScale = 0.6f;
+constexpr engine::Vector2 kQuestsPanelCorner{20, -300};  // from the screen's upper left corner
+
 void Build(engine::Scene& scene) {
+  RegisterTreeTemplates();
   // 1. The game root (its animator is wired once the intro exists, below).
   auto* root = scene.CreateObject(kGameRoot)->AddComponent<GameRoot>();
 
@@ -118,15 +156,50 @@ void Build(engine::Scene& scene) {
   engine::GameObject* worldCanvas = scene.CreateObject(kWorldCanvas);
   auto* canvas = worldCanvas->AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
   worldCanvas->AddComponent<GetMainCameraToCanvas>();
-  scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
+  auto* plumvaleUi = scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>();
+  plumvaleUi->SetWorldSpaceCanvas(canvas);
+
+  // 5a. The tree: the pool (it starts before the tree fills it), touch input, the visual tree
+  // with its transitions, and a sky behind each tier.
+  scene.CreateObject(kObjectPool)->AddComponent<Tools::ObjectPool::ObjectPool>();
+  Input::InputManager::CreateForScene(nullptr, mainCamera->GetComponent<engine::Camera>(),
+                                      ServiceLocator::GameServices::GetService<KXUnity::Events::IEventManager>());
+  auto* treeController = scene.CreateObject(kVisualTreeController)->AddComponent<Tree::VisualTreeController>();
+  treeController->UpgradeTreeOnCameraDelay = kUpgradeTreeOnCameraDelay;
+  treeController->FinishAfterUpgradeDelay = kFinishAfterUpgradeDelay;
+  engine::GameObject* treeObject = scene.CreateObject(kVisualTree);
+  treeObject->GetTransform().SetLocalScale({kTreeScale, kTreeScale, 1});
+  treeObject->AddComponent<Tree::TreeBasePosition>()->TreeBasePositionOffset = kTreeBase;
+  auto* tree = treeObject->AddComponent<Tree::VisualTree>();
+  tree->PlumvaleUi = plumvaleUi;
+  tree->cameraScroller = scroller;
+  tree->visualTreeController = treeController;
+  engine::GameObject* skies = scene.CreateObject(kBackgrounds);
+  for (int tier = 1; tier <= static_cast<int>(std::size(kSkies)); ++tier) {
+    const SkyBand band = kSkies[tier - 1];
+    const std::string name = "Tier" + std::to_string(tier) + "_Sky";
+    engine::GameObject* sky = engine::GameObject::Create(name, skies);
+    sky->GetTransform().SetPosition({0, band.bottom, 0});
+    auto* picture = sky->AddComponent<engine::SpriteRenderer>();
+    picture->SetSprite({"Background/" + name});
+    picture->SetSize({band.height * kSkyAspect, band.height});
+    picture->SetPivot({0.5f, 0});
+    picture->SetSortingOrder(kSkyOrder - tier);
+  }
 
   // 6. The HUD bars; the panels plug into the bottom bar (BottomHud::SetUpgradePanel, ...).
   const Hud::HudBarsBuilder::Bars bars = Hud::HudBarsBuilder::Build(scene, scroller);
 
   // 7. The quest panel, over the HUD; claimed fame flies to the rank on the top bar.
   engine::GameObject& questsCanvas = ScreenCanvas(scene, kQuestsCanvas, kQuestsSortingOrder);
-  GameQuests::UI::QuestsPanel::Build(questsCanvas, GameQuests::UI::QuestPanelServices::FromLocator(),
-                                     Below(*bars.topHud->gameObject(), Hud::HudBarsBuilder::kRankGroup));
+  GameQuests::UI::QuestsPanelUI* quests = GameQuests::UI::QuestsPanel::Build(
+      questsCanvas, GameQuests::UI::QuestPanelServices::FromLocator(),
+      Below(*bars.topHud->gameObject(), Hud::HudBarsBuilder::kRankGroup));
+  // Small in the upper left corner, under the top bar, so the tree's crown stays in view beside it.
+  engine::RectTransform* questsRect = engine::RectTransform::Of(quests->gameObject());
+  questsRect->SetPivot({0, 1});
+  questsRect->SetAnchoredPosition(kQuestsPanelCorner);
+  quests->gameObject()->GetTransform().SetLocalScale({kQuestsPanelScale, kQuestsPanelScale, 1});
 
   // 8 and 9. The intro cut-scene with the tutorial.
   engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);

@@ -22,6 +22,11 @@ inline constexpr const char* kFlashCanvas = "FlashCanvas";
 inline constexpr const char* kFlashImage = "TierTransitionFlash";
 inline constexpr const char* kWorldCanvas = "WorldCanvas";
 inline constexpr const char* kPlumvaleUI = "PlumvaleUI";
+inline constexpr const char* kObjectPool = "ObjectPool";
+inline constexpr const char* kInputManager = "InputManager";
+inline constexpr const char* kVisualTree = "VisualTree";
+inline constexpr const char* kVisualTreeController = "VisualTreeController";
+inline constexpr const char* kBackgrounds = "Backgrounds";  // "Tier1_Sky" .. "Tier3_Sky"
 inline constexpr const char* kQuestsCanvas = "QuestsCanvas";
 inline constexpr const char* kIntroCanvas = "IntroCanvas";
 inline constexpr const char* kUserIdCanvas = "UserIdCanvas";
@@ -35,6 +40,10 @@ inline constexpr int kFlashSortingOrder = -10;
 inline constexpr int kQuestsSortingOrder = 12;
 inline constexpr int kIntroSortingOrder = 20;
 inline constexpr int kUserIdSortingOrder = 40;
+// The tree's transitions rebuild while the flash of "Configs/Fx/TierTransitionAnimationConfig" is
+// white (in 0.25 s, held 0.3 s) and report once it has faded (out 0.5 s).
+inline constexpr float kUpgradeTreeOnCameraDelay = 0.4f;
+inline constexpr float kFinishAfterUpgradeDelay = 0.65f;
 
 // The overseer collection: over the tree, under the HUD (10), whose bottom bar opens and closes
 // it. The fame phone stands above the bottom bar's right end until the bar holds it.

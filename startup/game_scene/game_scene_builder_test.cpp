@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/sound_names.h"
+#include "build_info.h"
+#include "economy/game_economy_controller.h"
 #include "economy/i_game_economy_controller.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/camera_brain.h"
 #include "engine/canvas.h"
 #include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/screen.h"
 #include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
@@ -29,6 +37,11 @@
 #include "hud/upgrade/upgrade_panel_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
+#include "economy/tree_tier.h"
+#include "tree_view/builder/visual_tree.h"
+#include "tree_view/builder/visual_tree_controller.h"
+#include "tree_view/builder/visual_trunk.h"
+#include "tree_view/views/visual_tree_top.h"
 #include "tree_view/camera_scroller.h"
 
 namespace Plumvale2::GameSceneBuilder {
@@ -47,8 +60,10 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   world.OpenGameScene();
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
-                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, Hud::HudBarsBuilder::kHudCanvas,
-                                                   kQuestsCanvas, kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas,
+                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, kObjectPool,
+                                                   kInputManager, kVisualTreeController, kVisualTree, kBackgrounds,
+                                                   Hud::HudBarsBuilder::kHudCanvas, kQuestsCanvas, kIntroCanvas,
+                                                   "BreakingNewsCamera", kUserIdCanvas,
                                                    GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas,
                                                    kOverseerScreenCanvas, kFamePhoneCanvas}))
       << "the start order";
@@ -265,6 +280,85 @@ TEST(GameSceneTest, TheTierArrowsAppearWithTheSecondTierAndMoveTheCameraBetweenT
   EXPECT_EQ(scroller->CurrentTier(), 0);
   ASSERT_TRUE(ui.ClickButton(Builder::kTierDownButton));
   EXPECT_EQ(scroller->CurrentTier(), 0) << "never below the first tier";
+}
+
+TEST(GameSceneTest, TheTreeStandsInTheFirstViewAndAStageTransitionRebuildsItBehindTheFlash) {
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameScene();
+  world.harness.Step(3);
+  auto* tree = world.Named(kVisualTree)->GetComponent<Tree::VisualTree>();
+  ASSERT_NE(tree, nullptr);
+  const auto tier = world.economy->GetCurrentTier();
+  ASSERT_NE(tree->Root(tier.get()), nullptr);
+  ASSERT_NE(tree->TreeTop(tier.get()), nullptr);
+  ASSERT_NE(tree->StatusBarHolder(), nullptr);
+  EXPECT_EQ(tree->StatusBarHolder()->Parent(), world.Named(kWorldCanvas));
+  EXPECT_GT(tree->StatusBarHolder()->ChildCount(), 0u);
+  // The first view holds the whole fresh tree, root to crown.
+  auto* main = engine::Camera::Main();
+  for (const engine::Vector3 point : {tree->Root(tier.get())->gameObject()->GetTransform().Position(),
+                                      tree->TreeTop(tier.get())->connectionPosition->GetTransform().Position()}) {
+    const engine::Vector2 screen = main->WorldToScreen(point);
+    EXPECT_GT(screen.y, 0);
+    EXPECT_LT(screen.y, engine::Screen::Height());
+  }
+  std::vector<std::string> drawn;
+  for (const auto& c : engine::DrawList::Build()) drawn.push_back(c.source);
+  EXPECT_THAT(drawn, Contains("Tier1_Sky"));
+
+  int finished = 0;
+  world.economy->OnUpgradeTreeFinished() = [&finished] { ++finished; };
+  world.wallet->AddCredits(::GameEconomy::GameEconomyController::SCCredit, 1e6, "tree_interactions");
+  for (int grows = 0; grows < 10 && tier->CurrentStage == 0; ++grows) {
+    const auto next = world.economy->GetNextBranch();
+    ASSERT_NE(next, nullptr);
+    next->UpgradeItem(1);
+    world.economy->UpgradeTree();
+  }
+  ASSERT_EQ(tier->CurrentStage, 1);
+  world.harness.StepSeconds(kUpgradeTreeOnCameraDelay - 0.1);
+  EXPECT_THAT([] {
+    std::vector<std::string> names;
+    for (const auto& c : engine::DrawList::Build()) names.push_back(c.source);
+    return names;
+  }(), Contains(kFlashImage)) << "the old tree goes behind the flash";
+  world.harness.StepSeconds(kFinishAfterUpgradeDelay + 0.5);
+  EXPECT_EQ(finished, 1);
+  auto* brain = world.Named(kMainCamera)->GetComponent<engine::CameraBrain>();
+  EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject()->Name(), "StageCamera1");
+  EXPECT_EQ(world.Named("Tier1_Stage1_Trunk(Clone)"), nullptr);
+  EXPECT_NE(world.Named("Tier1_Stage2_Trunk(Clone)"), nullptr);
+}
+
+// The first launch's script (scripts/input/first_launch_swipe.json) swipes across the crown at
+// these fractions of the screen; a new player's crown is there and pays for the swipe.
+TEST(GameSceneTest, TheFirstLaunchScriptsSwipeCrossesTheNewPlayersCrown) {
+  std::ifstream in(std::filesystem::path(engine::build_info::kDataDir).parent_path() / "scripts" / "input" /
+                   "first_launch_swipe.json");
+  const auto script = nlohmann::json::parse(in);
+  std::vector<nlohmann::json> swipe;
+  for (const auto& event : script.at("events"))
+    if (event.at("frame").get<int>() >= 300 && event.at("frame").get<int>() < 320) swipe.push_back(event);
+  ASSERT_FALSE(swipe.empty());
+
+  engine::Screen::SetSize(450, 800);
+  plumtest::GameSceneTestWorld world;
+  // By the script's swipe the intro is over; its canvas would take the swipe before.
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(3);
+  const double before = world.wallet->GetCreditValue(::GameEconomy::GameEconomyController::SCCredit);
+  for (const auto& event : swipe) {
+    const engine::Vector2 at{event.at("x").get<float>() * 450, event.at("y").get<float>() * 800};
+    const std::string type = event.at("type");
+    if (type == "pointer_down") engine::Input::InjectPointerDown(0, at);
+    if (type == "pointer_move") engine::Input::InjectPointerMove(0, at);
+    if (type == "pointer_up") engine::Input::InjectPointerUp(0, at);
+    world.harness.Step();
+  }
+  world.harness.Step(2);
+  EXPECT_GT(world.wallet->GetCreditValue(::GameEconomy::GameEconomyController::SCCredit), before)
+      << "the crown paid for the swipe";
+  engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

@@ -51,7 +51,11 @@ class IgnoredQuestResults final : public Quests::IQuestResultManager {
 // elsewhere. The back key's bottom entry counts exit popups.
 class GameSceneTestWorld : public EconomyStartupTestWorld {
  public:
-  GameSceneTestWorld() { KorvixGames::Firebase::Analytics::Wrappers::FirebaseInitializer::ResetForTests(); }
+  // The benchmarks let the database work beside the frames (TestEnvironment::Workers::Free).
+  explicit GameSceneTestWorld(TestEnvironment::Workers workers = TestEnvironment::Workers::TiedToFrames)
+      : EconomyStartupTestWorld({}, workers) {
+    KorvixGames::Firebase::Analytics::Wrappers::FirebaseInitializer::ResetForTests();
+  }
   ~GameSceneTestWorld() {
     CloseGame();
     KorvixGames::Firebase::Analytics::Wrappers::FirebaseInitializer::ResetForTests();
