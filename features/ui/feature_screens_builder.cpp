@@ -145,14 +145,65 @@ std::shared_ptr<const engine::AnimatorController> WorldLandmarkGraph() {
   return graph;
 }
 
-engine::GameObject& ScreenCanvas(engine::Scene& scene, const char* name, int sortingOrder) {
+}  // namespace
+
+engine::GameObject& FeatureScreensBuilder::ScreenCanvas(engine::Scene& scene, const char* name, int sortingOrder) {
   GameObject* go = scene.CreateObject(name);
   go->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
   return *go;
 }
 
+namespace {
+
+Landmarks::UI::LandmarkGraphicsItem* BuildLandmarkRow(GameObject& container, LandmarkEnum landmark,
+                                                      std::shared_ptr<KorvixGames::ICredits> credits,
+                                                      std::shared_ptr<Plumvale2::Localization::ILocalization> localization) {
+  constexpr float kRowHeight = 112;
+  constexpr float kRowGap = 8;
+  const std::string name(Landmarks::LandmarkEnumName(landmark));
+  const float index = static_cast<float>(container.Children().size());
+  GameObject* row = Anchored(B::kLandmarkRowPrefix + name, &container, {0.5f, 1},
+                             {0, -index * (kRowHeight + kRowGap)}, {980, kRowHeight}, {0.5f, 1});
+  row->AddComponent<engine::Image>()->SetColor(kRow);
+  row->GetComponent<engine::Image>()->SetRaycastTarget(false);
+
+  Landmarks::UI::LandmarkGraphicsItem::References refs;
+  GameObject* picture = Anchored("LandmarkImage_" + name, row, {0, 0.5f}, {10, 0}, {100, 100});
+  refs.landmarkImage = picture->AddComponent<engine::Image>();
+  refs.landmarkImage->SetRaycastTarget(false);
+  refs.landmarkTitle =
+      Label(Anchored(B::kLandmarkTitlePrefix + name, row, {0, 1}, {125, -8}, {430, 50}), "", 36, kInk,
+            engine::Alignment::MiddleLeft);
+  GameObject* levelBar = Anchored("LandmarkLevelBar_" + name, row, {0, 0}, {125, 14}, {200, 30});
+  refs.levelBarAnimator = levelBar->AddComponent<engine::Animator>(TriggerGraph(LevelTriggers(0, kLevelPips)));
+  for (int i = 0; i < kLevelPips; ++i) {
+    auto* pip = Anchored("LandmarkLevelPip" + std::to_string(i + 1), levelBar, {0, 0.5f},
+                         {static_cast<float>(i) * 40, 0}, {32, 24})
+                    ->AddComponent<engine::Image>();
+    pip->SetRaycastTarget(false);
+    refs.levelPips.push_back(pip);
+  }
+  GameObject* cells = Anchored("LandmarkFruitCosts_" + name, row, {0, 0}, {345, 8}, {300, 50});
+  refs.fruitCostUiGroup = cells;
+  for (int i = 0; i < kFruitCellsPerRow; ++i) {
+    GameObject* cell = Anchored("LandmarkFruitCostCell" + std::to_string(i + 1), cells, {0, 0.5f},
+                                {static_cast<float>(i) * 150, 0}, {145, 50});
+    auto* icon = Anchored("FruitCostIcon", cell, {0, 0.5f}, {0, 0}, {44, 44})->AddComponent<engine::Image>();
+    icon->SetRaycastTarget(false);
+    engine::Text* text = Label(Anchored("FruitCostText", cell, {0, 0.5f}, {48, 0}, {100, 44}), "", 28, kInk,
+                               engine::Alignment::MiddleLeft);
+    refs.fruitCostUis.push_back(cell->AddComponent<Landmarks::UI::FruitCostUI>(credits, icon, text));
+  }
+  GameObject* buy = Anchored(B::kLandmarkBuyButtonPrefix + name, row, {1, 0.5f}, {-12, 0}, {260, 90});
+  refs.buyButton = ButtonOn(buy, kGreen);
+  refs.buyText = Label(Stretched(B::kLandmarkBuyTextPrefix + name, buy), "", 40, kInk);
+  return row->AddComponent<Landmarks::UI::LandmarkGraphicsItem>(refs, std::move(localization));
+}
+
+}  // namespace
+
 // The cooldown bar and the "Off"/"On" animator on the bar's button, and the view beside it.
-PowerRain::UI::PowerRainButton* BuildPowerRainButton(GameObject& holder, engine::Button& slot) {
+PowerRain::UI::PowerRainButton* FeatureScreensBuilder::BuildPowerRainButton(GameObject& holder, engine::Button& slot) {
   GameObject* button = slot.gameObject();
   GameObject* track = Anchored("PowerRainCooldownTrack", button, {0.5f, 0}, {0, 10}, {170, 22}, {0.5f, 0});
   track->AddComponent<engine::Image>()->SetColor(kDark);
@@ -166,7 +217,7 @@ PowerRain::UI::PowerRainButton* BuildPowerRainButton(GameObject& holder, engine:
       PowerRain::UI::PowerRainButton::References{animator, bar, &slot});
 }
 
-PowerRain::UI::PowerRainUI* BuildPowerRainPanel(GameObject& canvas) {
+PowerRain::UI::PowerRainUI* FeatureScreensBuilder::BuildPowerRainPanel(GameObject& canvas) {
   GameObject* holder = GameObject::Create(B::kPowerRainPanel, &canvas);
   GameObject* content =
       Anchored(B::kPowerRainPanelContent, holder, {0.5f, 0}, {0, kBottomBarHeight + 20}, {1000, 760}, {0.5f, 0});
@@ -215,7 +266,7 @@ PowerRain::UI::PowerRainUI* BuildPowerRainPanel(GameObject& canvas) {
   return holder->AddComponent<PowerRain::UI::PowerRainUI>(refs);
 }
 
-PowerRain::UI::RainEffects* BuildRainEffects(GameObject& canvas) {
+PowerRain::UI::RainEffects* FeatureScreensBuilder::BuildRainEffects(GameObject& canvas) {
   GameObject* holder = Stretched(B::kRainEffects, &canvas);
   PowerRain::UI::RainEffects::References refs;
   refs.powerRainAnimator = holder->AddComponent<engine::Animator>(
@@ -251,52 +302,7 @@ PowerRain::UI::RainEffects* BuildRainEffects(GameObject& canvas) {
   return holder->AddComponent<PowerRain::UI::RainEffects>(refs);
 }
 
-Landmarks::UI::LandmarkGraphicsItem* BuildLandmarkRow(GameObject& container, LandmarkEnum landmark,
-                                                      std::shared_ptr<KorvixGames::ICredits> credits,
-                                                      std::shared_ptr<Plumvale2::Localization::ILocalization> localization) {
-  constexpr float kRowHeight = 112;
-  constexpr float kRowGap = 8;
-  const std::string name(Landmarks::LandmarkEnumName(landmark));
-  const float index = static_cast<float>(container.Children().size());
-  GameObject* row = Anchored(B::kLandmarkRowPrefix + name, &container, {0.5f, 1},
-                             {0, -index * (kRowHeight + kRowGap)}, {980, kRowHeight}, {0.5f, 1});
-  row->AddComponent<engine::Image>()->SetColor(kRow);
-  row->GetComponent<engine::Image>()->SetRaycastTarget(false);
-
-  Landmarks::UI::LandmarkGraphicsItem::References refs;
-  GameObject* picture = Anchored("LandmarkImage_" + name, row, {0, 0.5f}, {10, 0}, {100, 100});
-  refs.landmarkImage = picture->AddComponent<engine::Image>();
-  refs.landmarkImage->SetRaycastTarget(false);
-  refs.landmarkTitle =
-      Label(Anchored(B::kLandmarkTitlePrefix + name, row, {0, 1}, {125, -8}, {430, 50}), "", 36, kInk,
-            engine::Alignment::MiddleLeft);
-  GameObject* levelBar = Anchored("LandmarkLevelBar_" + name, row, {0, 0}, {125, 14}, {200, 30});
-  refs.levelBarAnimator = levelBar->AddComponent<engine::Animator>(TriggerGraph(LevelTriggers(0, kLevelPips)));
-  for (int i = 0; i < kLevelPips; ++i) {
-    auto* pip = Anchored("LandmarkLevelPip" + std::to_string(i + 1), levelBar, {0, 0.5f},
-                         {static_cast<float>(i) * 40, 0}, {32, 24})
-                    ->AddComponent<engine::Image>();
-    pip->SetRaycastTarget(false);
-    refs.levelPips.push_back(pip);
-  }
-  GameObject* cells = Anchored("LandmarkFruitCosts_" + name, row, {0, 0}, {345, 8}, {300, 50});
-  refs.fruitCostUiGroup = cells;
-  for (int i = 0; i < kFruitCellsPerRow; ++i) {
-    GameObject* cell = Anchored("LandmarkFruitCostCell" + std::to_string(i + 1), cells, {0, 0.5f},
-                                {static_cast<float>(i) * 150, 0}, {145, 50});
-    auto* icon = Anchored("FruitCostIcon", cell, {0, 0.5f}, {0, 0}, {44, 44})->AddComponent<engine::Image>();
-    icon->SetRaycastTarget(false);
-    engine::Text* text = Label(Anchored("FruitCostText", cell, {0, 0.5f}, {48, 0}, {100, 44}), "", 28, kInk,
-                               engine::Alignment::MiddleLeft);
-    refs.fruitCostUis.push_back(cell->AddComponent<Landmarks::UI::FruitCostUI>(credits, icon, text));
-  }
-  GameObject* buy = Anchored(B::kLandmarkBuyButtonPrefix + name, row, {1, 0.5f}, {-12, 0}, {260, 90});
-  refs.buyButton = ButtonOn(buy, kGreen);
-  refs.buyText = Label(Stretched(B::kLandmarkBuyTextPrefix + name, buy), "", 40, kInk);
-  return row->AddComponent<Landmarks::UI::LandmarkGraphicsItem>(refs, std::move(localization));
-}
-
-Landmarks::UI::LandmarksUI* BuildLandmarksPanel(GameObject& canvas) {
+Landmarks::UI::LandmarksUI* FeatureScreensBuilder::BuildLandmarksPanel(GameObject& canvas) {
   GameObject* holder = GameObject::Create(B::kLandmarksPanel, &canvas);
   GameObject* content =
       Anchored(B::kLandmarksPanelContent, holder, {0.5f, 0}, {0, kBottomBarHeight + 20}, {1040, 1330}, {0.5f, 0});
@@ -320,7 +326,7 @@ Landmarks::UI::LandmarksUI* BuildLandmarksPanel(GameObject& canvas) {
 }
 
 // Around the tree, on both sides of the trunk and one in the sky.
-Landmarks::UI::LandmarkGraphicsController* BuildWorldLandmarks(engine::Scene& scene) {
+Landmarks::UI::LandmarkGraphicsController* FeatureScreensBuilder::BuildWorldLandmarks(engine::Scene& scene) {
   static constexpr Vector2 kPlaces[] = {{-2.6f, 6.2f},  {-3.3f, -5.6f}, {3.3f, -5.6f}, {-3.4f, 2.8f}, {3.4f, -2.4f},
                                         {-3.3f, -2.4f}, {3.4f, 2.8f},   {3.4f, 0.2f},  {-3.4f, 0.2f}};
   GameObject* root = scene.CreateObject(B::kLandmarksWorld);
@@ -341,8 +347,6 @@ Landmarks::UI::LandmarkGraphicsController* BuildWorldLandmarks(engine::Scene& sc
   }
   return root->AddComponent<Landmarks::UI::LandmarkGraphicsController>(std::move(graphics));
 }
-
-}  // namespace
 
 FeatureScreens FeatureScreensBuilder::Build(engine::Scene& scene, engine::Button* powerRainSlot) {
   FeatureScreens screens;

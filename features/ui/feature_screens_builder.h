@@ -84,6 +84,16 @@ class FeatureScreensBuilder {
   // `powerRainSlot` is the bottom bar's power-rain button; without one a stand-in of the same name
   // is made on the panels' canvas, which opens the panel itself.
   static FeatureScreens Build(engine::Scene& scene, engine::Button* powerRainSlot = nullptr);
+
+  // Build's parts, in its order: the world's landmarks, the rain (on its canvas), the panels (on
+  // theirs), the button's view beside them.
+  static Landmarks::UI::LandmarkGraphicsController* BuildWorldLandmarks(engine::Scene& scene);
+  static engine::GameObject& ScreenCanvas(engine::Scene& scene, const char* name, int sortingOrder);
+  static PowerRain::UI::RainEffects* BuildRainEffects(engine::GameObject& canvas);
+  static PowerRain::UI::PowerRainUI* BuildPowerRainPanel(engine::GameObject& canvas);
+  static Landmarks::UI::LandmarksUI* BuildLandmarksPanel(engine::GameObject& canvas);
+  // The cooldown bar and the "Off"/"On" animator on `slot`, and the view on a new child of `holder`.
+  static PowerRain::UI::PowerRainButton* BuildPowerRainButton(engine::GameObject& holder, engine::Button& slot);
 };
 
 }  // namespace Plumvale2::FeaturesUI

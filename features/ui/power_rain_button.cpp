@@ -16,7 +16,7 @@ PowerRainButton::~PowerRainButton() = default;
 
 void PowerRainButton::Start() {
   using FeaturesUI::LookupService;
-  auto economy = LookupService<GameEconomy::IGameEconomyController>("PowerRainButton", "IGameEconomyController",
+  auto economy = LookupService<::GameEconomy::IGameEconomyController>("PowerRainButton", "IGameEconomyController",
                                                                      "the power-rain button");
   if (!economy) {
     SetShown(false);

@@ -13,7 +13,7 @@ namespace Plumvale2::PowerRain::UI {
 
 PowerRainButtonController::PowerRainButtonController(
     PowerRainButton& powerRainButton, std::shared_ptr<UIService::IUIMediator> uiMediator,
-    std::shared_ptr<GameEconomy::IGameEconomyController> gameEconomyController)
+    std::shared_ptr<::GameEconomy::IGameEconomyController> gameEconomyController)
     : powerRainButton(powerRainButton),
       uiMediator(std::move(uiMediator)),
       gameEconomyController(std::move(gameEconomyController)) {}

@@ -21,7 +21,7 @@ class PowerRainButtonController final : public UIService::IUIController {
   static constexpr const char* POWER_RAIN_UNLOCK_KEY = "PowerRainUnlocked";
 
   PowerRainButtonController(PowerRainButton& powerRainButton, std::shared_ptr<UIService::IUIMediator> uiMediator,
-                            std::shared_ptr<GameEconomy::IGameEconomyController> gameEconomyController);
+                            std::shared_ptr<::GameEconomy::IGameEconomyController> gameEconomyController);
   ~PowerRainButtonController() override;
   PowerRainButtonController(const PowerRainButtonController&) = delete;
   PowerRainButtonController& operator=(const PowerRainButtonController&) = delete;
@@ -38,7 +38,7 @@ class PowerRainButtonController final : public UIService::IUIController {
  private:
   PowerRainButton& powerRainButton;
   std::shared_ptr<UIService::IUIMediator> uiMediator;
-  std::shared_ptr<GameEconomy::IGameEconomyController> gameEconomyController;
+  std::shared_ptr<::GameEconomy::IGameEconomyController> gameEconomyController;
   UIService::IUIMediator::ListenerToken makeRainToken, closeBottomToken;
   engine::Subscription cooldownUpdated, cooldownEnded, cooldownStarted;
   bool initialised = false;

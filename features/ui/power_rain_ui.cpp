@@ -43,7 +43,7 @@ void PowerRainUI::Start() {
     closeBottomToken = uiMediator->RegisterEventCallback<UIService::Events::CloseBottomUIEvent>(
         [this](const UIService::Events::CloseBottomUIEvent*) { Hide(); });
   if (engine::Button* b = closeButton.Get()) clicks.push_back(b->onClick.Add(this, &PowerRainUI::CloseClicked));
-  auto economy = LookupService<GameEconomy::IGameEconomyController>("PowerRainUI", "IGameEconomyController",
+  auto economy = LookupService<::GameEconomy::IGameEconomyController>("PowerRainUI", "IGameEconomyController",
                                                                      "the power-rain panel");
   if (!economy || !economy->PowerRainController()) return;
   powerRainUIController = std::make_unique<PowerRainUIController>(

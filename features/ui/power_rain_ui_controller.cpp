@@ -19,7 +19,7 @@ int MultiplierFor(int videosWatched) { return 1 << (videosWatched + 1); }
 }  // namespace
 
 PowerRainUIController::PowerRainUIController(PowerRainUI& powerRainUI,
-                                             std::shared_ptr<GameEconomy::IGameEconomyController> economy,
+                                             std::shared_ptr<::GameEconomy::IGameEconomyController> economy,
                                              std::shared_ptr<UIService::IUIMediator> uiMediator,
                                              std::shared_ptr<Ads::IAdsService> ads,
                                              std::shared_ptr<KorvixGames::IAnalytics> analytics)

@@ -25,7 +25,7 @@ class PowerRainUIController final : public UIService::IUIController {
  public:
   static constexpr const char* kVideoPlacement = "power_rain";
 
-  PowerRainUIController(PowerRainUI& powerRainUI, std::shared_ptr<GameEconomy::IGameEconomyController> economy,
+  PowerRainUIController(PowerRainUI& powerRainUI, std::shared_ptr<::GameEconomy::IGameEconomyController> economy,
                         std::shared_ptr<UIService::IUIMediator> uiMediator, std::shared_ptr<Ads::IAdsService> ads,
                         std::shared_ptr<KorvixGames::IAnalytics> analytics);
   ~PowerRainUIController() override;
@@ -53,7 +53,7 @@ class PowerRainUIController final : public UIService::IUIController {
   void OnRainEnded();
 
   PowerRainUI& powerRainUI;
-  std::shared_ptr<GameEconomy::IGameEconomyController> economy;
+  std::shared_ptr<::GameEconomy::IGameEconomyController> economy;
   std::shared_ptr<UIService::IUIMediator> uiMediator;
   std::shared_ptr<Ads::IAdsService> ads;
   Analytics::PowerRainAnalytics analytics;

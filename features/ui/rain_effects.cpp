@@ -32,7 +32,7 @@ RainEffects::~RainEffects() = default;
 void RainEffects::Start() {
   using FeaturesUI::LookupService;
   auto economy =
-      LookupService<GameEconomy::IGameEconomyController>("RainEffects", "IGameEconomyController", "the rain effects");
+      LookupService<::GameEconomy::IGameEconomyController>("RainEffects", "IGameEconomyController", "the rain effects");
   if (!economy) return;
   rainEffectsController = std::make_unique<RainEffectsController>(
       *this, std::move(economy), LookupService<Audio::IAudioAmbience>("RainEffects", "IAudioAmbience", "the rain ambience"));

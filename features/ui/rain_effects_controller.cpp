@@ -12,7 +12,7 @@
 namespace Plumvale2::PowerRain::UI {
 
 RainEffectsController::RainEffectsController(RainEffects& rainEffects,
-                                             std::shared_ptr<GameEconomy::IGameEconomyController> economy,
+                                             std::shared_ptr<::GameEconomy::IGameEconomyController> economy,
                                              std::shared_ptr<Audio::IAudioAmbience> ambience)
     : rainEffects(rainEffects), economy(std::move(economy)), ambience(std::move(ambience)) {}
 

@@ -20,7 +20,7 @@ class RainEffects;
 // the current state, so a rain resumed at launch shows even when the panel resumed it first.
 class RainEffectsController final : public UIService::IUIController {
  public:
-  RainEffectsController(RainEffects& rainEffects, std::shared_ptr<GameEconomy::IGameEconomyController> economy,
+  RainEffectsController(RainEffects& rainEffects, std::shared_ptr<::GameEconomy::IGameEconomyController> economy,
                         std::shared_ptr<Audio::IAudioAmbience> ambience);
   ~RainEffectsController() override;
   RainEffectsController(const RainEffectsController&) = delete;
@@ -35,7 +35,7 @@ class RainEffectsController final : public UIService::IUIController {
 
  private:
   RainEffects& rainEffects;
-  std::shared_ptr<GameEconomy::IGameEconomyController> economy;
+  std::shared_ptr<::GameEconomy::IGameEconomyController> economy;
   std::shared_ptr<Audio::IAudioAmbience> ambience;
   engine::Subscription started, updated, ended;
   bool initialised = false;
