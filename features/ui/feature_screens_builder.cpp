@@ -67,11 +67,14 @@ GameObject* Anchored(const std::string& name, GameObject* parent, Vector2 anchor
   return Anchored(name, parent, anchor, position, size, anchor);
 }
 
+// Over the whole parent; its pivot is the parent's, so it covers the parent whatever that is.
 GameObject* Stretched(const std::string& name, GameObject* parent) {
   GameObject* go = GameObject::Create(name, parent);
   engine::RectTransform* rt = engine::RectTransform::Of(go);
+  rt->SetPivot(engine::RectTransform::Of(parent)->Pivot());
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetSizeDelta({0, 0});
+  rt->SetAnchoredPosition({0, 0});
   return go;
 }
 
@@ -374,7 +377,7 @@ FeatureScreens FeatureScreensBuilder::Build(engine::Scene& scene, engine::Button
     // PLACEHOLDER (bottom bar): where the bar's own button goes; it opens the panel as the bar would.
     GameObject* standIn = Anchored(kPowerRainButton, &canvas, {0.5f, 0}, {-210, 20}, {196, 170}, {0.5f, 0});
     powerRainSlot = ButtonOn(standIn, kGreen);
-    LocalizedLabel(Stretched("PowerRainLabel", standIn), "hud_power_rain_bt", 34, kInk);
+    LocalizedLabel(Stretched("PowerRainLabel", standIn), "power_rain_title", 34, kInk);
     powerRainSlot->onClick.Add([rainHandle] {
       if (auto* panel = rainHandle.Get()) panel->ScreenOpened();
     });
