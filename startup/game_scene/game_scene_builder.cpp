@@ -15,6 +15,7 @@
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "features/ui/feature_screens_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -101,6 +102,12 @@ void Build(engine::Scene& scene) {
   auto* canvas = worldCanvas->AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
   worldCanvas->AddComponent<GetMainCameraToCanvas>();
   scene.CreateObject(kPlumvaleUI)->AddComponent<PlumvaleUI>()->SetWorldSpaceCanvas(canvas);
+
+  // After 5: the landmarks around the tree, the rain over it, the power-rain and landmarks panels.
+  // The bottom bar takes the panels (FeatureScreens) and hands over its power-rain button; until
+  // then a stand-in button opens the power-rain panel. The panel starts even while hidden: its
+  // start is what begins charging in a run.
+  FeaturesUI::FeatureScreensBuilder::Build(scene);
 
   // 6 and 7. The intro cut-scene with the tutorial.
   engine::GameObject& introCanvas = ScreenCanvas(scene, kIntroCanvas, kIntroSortingOrder);

@@ -18,6 +18,7 @@
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
 #include "engine/virtual_camera.h"
+#include "features/ui/feature_screens_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/camera_scroller.h"
@@ -93,6 +94,22 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   }(), Contains(kFlashImage));
   world.harness.StepSeconds(3);
   EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject()->Name(), "StageCamera1");
+}
+
+TEST(GameSceneTest, ThePowerRainButtonShowsWithTheFirstBranchAndTheLandmarksStandAroundTheTree) {
+  using Screens = FeaturesUI::FeatureScreensBuilder;
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameScene();
+  world.harness.Step(2);
+  for (const char* name : {Screens::kPowerRainPanel, Screens::kLandmarksPanel, Screens::kRainEffects,
+                           Screens::kLandmarksWorld, Screens::kPowerRainButtonView})
+    EXPECT_NE(world.Named(name), nullptr) << name;
+  EXPECT_FALSE(world.Named(Screens::kPowerRainPanelContent)->ActiveSelf()) << "the panel waits for the bar";
+  EXPECT_FALSE(world.Named(Screens::kPowerRainButton)->ActiveSelf()) << "no branch yet";
+  plumtest::PanelPlayer player(world);
+  ASSERT_TRUE(player.GrowTree());
+  world.harness.Step();
+  EXPECT_TRUE(world.Named(Screens::kPowerRainButton)->ActiveSelf());
 }
 
 TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
