@@ -38,8 +38,10 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   plumtest::GameSceneTestWorld world;
   world.OpenGameScene();
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
+  using Screens = FeaturesUI::FeatureScreensBuilder;
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
-                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, kIntroCanvas,
+                                                   kCameraScroller, kWorldCanvas, kPlumvaleUI, Screens::kLandmarksWorld,
+                                                   Screens::kRainCanvas, Screens::kPanelsCanvas, kIntroCanvas,
                                                    "BreakingNewsCamera", kUserIdCanvas}))
       << "the start order";
   world.harness.Step(3);
