@@ -29,6 +29,9 @@
 #include "quests/ui/quest_panel_services.h"
 #include "quests/ui/quests_panel.h"
 #include "quests/ui/quests_panel_ui.h"
+#include "features/ui/feature_screens_builder.h"
+#include "features/ui/landmarks_ui.h"
+#include "features/ui/power_rain_ui.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -189,6 +192,18 @@ void Build(engine::Scene& scene) {
 
   // 6. The HUD bars; the panels plug into the bottom bar (BottomHud::SetUpgradePanel, ...).
   const Hud::HudBarsBuilder::Bars bars = Hud::HudBarsBuilder::Build(scene, scroller);
+
+  // 6a. The power-rain and landmarks panels, the rain over the tree and the landmarks around it;
+  // the bottom bar hands over its power-rain button and takes the panels. The power-rain panel
+  // starts even while hidden: its start is what begins charging in a run.
+  engine::GameObject* rainSlot = Below(*bars.bottomHud->gameObject(), Hud::HudBarsBuilder::kPowerRainButton);
+  const FeaturesUI::FeatureScreens screens =
+      FeaturesUI::FeatureScreensBuilder::Build(scene, rainSlot ? rainSlot->GetComponent<engine::Button>() : nullptr);
+  bars.bottomHud->SetPowerRainPanel(screens.powerRainPanel);
+  bars.bottomHud->SetLandmarksScreen(screens.landmarksScreen);
+  bars.bottomHud->LandmarksButtonClicked.Add([panel = screens.landmarksPanel] {
+    if (panel) panel->Show();
+  });
 
   // 7. The quest panel, over the HUD; claimed fame flies to the rank on the top bar.
   engine::GameObject& questsCanvas = ScreenCanvas(scene, kQuestsCanvas, kQuestsSortingOrder);

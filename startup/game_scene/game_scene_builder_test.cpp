@@ -35,6 +35,7 @@
 #include "hud/bars/fake_bottom_panels.h"
 #include "hud/bars/hud_bars_builder.h"
 #include "hud/upgrade/upgrade_panel_builder.h"
+#include "features/ui/feature_screens_builder.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "economy/tree_tier.h"
@@ -59,10 +60,12 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   plumtest::GameSceneTestWorld world;
   world.OpenGameScene();
   ASSERT_TRUE(engine::SceneManager::IsLoaded(kSceneName));
+  using Screens = FeaturesUI::FeatureScreensBuilder;
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
                                                    kCameraScroller, kWorldCanvas, kPlumvaleUI, kObjectPool,
                                                    kInputManager, kVisualTreeController, kVisualTree, kBackgrounds,
-                                                   Hud::HudBarsBuilder::kHudCanvas, kQuestsCanvas, kIntroCanvas,
+                                                   Hud::HudBarsBuilder::kHudCanvas, Screens::kLandmarksWorld,
+                                                   Screens::kRainCanvas, Screens::kPanelsCanvas, kQuestsCanvas, kIntroCanvas,
                                                    "BreakingNewsCamera", kUserIdCanvas,
                                                    GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas,
                                                    kOverseerScreenCanvas, kFamePhoneCanvas}))
@@ -136,6 +139,20 @@ TEST(GameSceneTest, TheUpgradePanelWaitsHiddenForTheBottomBarsEvent) {
   EXPECT_EQ(ui.ReadText(Panel::kMultiplierLabel), "x1") << "the shipped English text";
   ASSERT_TRUE(ui.ClickButton(Panel::kCloseButton));
   EXPECT_FALSE(world.Named(Panel::kModal)->ActiveSelf());
+TEST(GameSceneTest, ThePowerRainButtonShowsWithTheFirstBranchAndTheLandmarksStandAroundTheTree) {
+  using Screens = FeaturesUI::FeatureScreensBuilder;
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameScene();
+  world.harness.Step(2);
+  for (const char* name : {Screens::kPowerRainPanel, Screens::kLandmarksPanel, Screens::kRainEffects,
+                           Screens::kLandmarksWorld, Screens::kPowerRainButtonView})
+    EXPECT_NE(world.Named(name), nullptr) << name;
+  EXPECT_FALSE(world.Named(Screens::kPowerRainPanelContent)->ActiveSelf()) << "the panel waits for the bar";
+  EXPECT_FALSE(world.Named(Screens::kPowerRainButton)->ActiveSelf()) << "no branch yet";
+  plumtest::PanelPlayer player(world);
+  ASSERT_TRUE(player.GrowTree());
+  world.harness.Step();
+  EXPECT_TRUE(world.Named(Screens::kPowerRainButton)->ActiveSelf());
 }
 
 TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
