@@ -191,9 +191,21 @@ struct Space {
 struct Spaces {
   PLUM_RECORD(Spaces);
   std::vector<Space> spaces;
-  // Not from JSON: each board by its path ("Space/Folder/Board" or "Space/Board").
+  // Not from JSON: each board by its path ("Space/Folder/Board" or "Space/Board"); a path that
+  // occurs twice leads to the board indexed last.
   std::map<std::string, Board> boardsByPath;
   void ReadMembers(const JsonRecordReader& r) { r.Read("spaces", spaces); }
+
+  // Builds the board index from the spaces' Folders and RootLists, setting the parents.
+  void PrepareData();
+  const Board* GetBoardByPathId(const std::string& path) const;
+  // Every path, in ascending text order.
+  std::vector<std::string> GetAllBoardPathIds() const;
+  // The board's own statuses, else its folder's (only when the folder overrides them), else its
+  // space's.
+  std::vector<std::string> StatusNamesOf(const Board& board) const;
+  // Its space's priorities; none when the space has none.
+  std::vector<std::string> PrioritiesOf(const Board& board) const;
 };
 
 struct Folders {
