@@ -148,15 +148,21 @@ std::string ClickUpAPI::CleanFileName(const std::string& fileName) {
   return clean.empty() ? "attachment" : clean;
 }
 
-std::pair<std::string, std::string> ClickUpAPI::AttachmentBody(const std::string& fileName, const std::string& bytes) {
+std::string ClickUpAPI::RandomBoundary() {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::string name = CleanFileName(fileName);
   std::random_device random;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
   std::string boundary;
+  for (std::size_t i = 0; i < kBoundaryLength; ++i) boundary += kAlphabet[pick(random)];
+  return boundary;
+}
+
+std::pair<std::string, std::string> ClickUpAPI::AttachmentBody(const std::string& fileName, const std::string& bytes,
+                                                               const std::function<std::string()>& drawBoundary) {
+  const std::string name = CleanFileName(fileName);
+  std::string boundary;
   do {
-    boundary.clear();
-    for (std::size_t i = 0; i < kBoundaryLength; ++i) boundary += kAlphabet[pick(random)];
+    boundary = drawBoundary ? drawBoundary() : RandomBoundary();
   } while (bytes.find(boundary) != std::string::npos || name.find(boundary) != std::string::npos);
   const bool png = name.size() >= 4 && name.ends_with(".png");
   std::string body;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -62,7 +63,10 @@ class ClickUpAPI {
   static std::string CleanFileName(const std::string& fileName);
   // A multipart/form-data body (RFC 7578) of the two parts the tracker wants, with a boundary of
   // 32 random letters and digits that neither part contains. Returns {boundary, body}.
-  static std::pair<std::string, std::string> AttachmentBody(const std::string& fileName, const std::string& bytes);
+  // `drawBoundary` is for tests; by default 32 random letters and digits.
+  static std::pair<std::string, std::string> AttachmentBody(const std::string& fileName, const std::string& bytes,
+                                                            const std::function<std::string()>& drawBoundary = {});
+  static std::string RandomBoundary();
 
  private:
   template <typename T>

@@ -212,6 +212,18 @@ TEST_F(ClickUpApiTest, AnAttachmentIsAMultipartFormWithACleanNameAndANewBoundary
   EXPECT_NE(first, second);
 }
 
+TEST_F(ClickUpApiTest, ABoundaryFoundInsideTheFileIsDrawnAgain) {
+  const std::string inFile(32, 'A'), fresh(32, 'B');
+  std::vector<std::string> draws{inFile, fresh};
+  std::size_t next = 0;
+  const auto [boundary, body] =
+      ClickUpAPI::AttachmentBody("shot.png", "xx" + inFile + "yy", [&] { return draws.at(next++); });
+  EXPECT_EQ(boundary, fresh);
+  EXPECT_EQ(next, 2u);
+  EXPECT_EQ(body.rfind("--" + fresh + "\r\n", 0), 0u);
+  EXPECT_EQ(ClickUpAPI::RandomBoundary().size(), 32u);
+}
+
 TEST_F(ClickUpApiTest, AFileNameIsCutToSafeCharacters) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"screenshot.png", "screenshot.png"},
