@@ -57,9 +57,10 @@ class GameSnapshots {
   // with its "-journal", "-wal" and "-shm" files, logging each path.
   void DeleteDatabases();
 
- private:
-  // Throws when the data folder is not safe to delete in.
+  // Throws when the data folder is not safe to delete in; every operation above checks first.
   void CheckDataFolder() const;
+
+ private:
   void CheckSlot(int slot) const;
   void ClearDataFolder() const;
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <functional>
 #include <fstream>
@@ -197,31 +195,38 @@ TEST_F(GameSnapshotsTest, DeletingTheDatabasesTakesTheirSidecarsToo) {
 }
 
 TEST_F(GameSnapshotsTest, DangerousDataFoldersAreRefused) {
-  const char* home = ::getenv("HOME");
+  // A home folder of the test's own: the real one may be anything on a CI machine.
+  const fs::path home = env.Folder() / "home" / "tester";
   const fs::path config = env.Folder() / "cfg" / "plumvale2";
   fs::create_directories(config);
+  fs::create_directories(home);
+  Write(home / "precious.txt", "precious");
   struct Case {
     fs::path data;
-    fs::path home;
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"/", {}, "the root folder"},
-      {home ? fs::path(home) : fs::path("/root"), home ? fs::path(home) : fs::path("/root"), "the home folder"},
-      {"relative/data", {}, "not absolute"},
-      {env.Folder() / "missing", {}, "not an existing folder"},
-      {config, {}, "holds the config folder"},
-      {env.Folder() / "cfg", {}, "holds the config folder"},
+      {"/", "the root folder"},
+      {home, "the home folder"},
+      {home / ".", "the home folder"},
+      {"relative/data", "not absolute"},
+      {env.Folder() / "missing", "not an existing folder"},
+      {config, "holds the config folder"},
+      {env.Folder() / "cfg", "holds the config folder"},
   };
   for (const auto& test : cases) {
-    GameSnapshots snapshots({test.data, config, test.home, {}});
+    GameSnapshots snapshots({test.data, config, home, {}});
+    const std::string error = ErrorOf([&] { snapshots.CheckDataFolder(); });
+    EXPECT_NE(error.find(test.reason), std::string::npos) << test.data << ": " << error;
+    // The operations themselves only where a fault would stay inside the test's folder.
+    if (test.data == "/") continue;
     for (const auto& action : std::vector<std::function<void()>>{
              [&] { snapshots.ClearAllData(); }, [&] { snapshots.Load(1); }, [&] { snapshots.DeleteDatabases(); },
-             [&] { plumtest::Await(snapshots.Save(1, nullptr)); }}) {
-      const std::string error = ErrorOf(action);
-      EXPECT_NE(error.find(test.reason), std::string::npos) << test.data << ": " << error;
-    }
+             [&] { plumtest::Await(snapshots.Save(1, nullptr)); }})
+      EXPECT_NE(ErrorOf(action).find(test.reason), std::string::npos) << test.data;
   }
+  EXPECT_EQ(Read(home / "precious.txt"), "precious");
+  EXPECT_TRUE(fs::is_directory(config));
 }
 
 }  // namespace
