@@ -31,6 +31,10 @@ class SqliteConnection {
   bool InTransaction() const;
   // The names of the table's columns, empty when the table does not exist.
   std::vector<std::string> TableColumns(std::string_view table);
+  // Copies the whole database, as one consistent state, into a new file at `path` (SQLite's
+  // online backup). False when another connection holds a lock and the copy is to be tried again;
+  // throws SqliteError for anything else.
+  bool BackupTo(const std::string& path);
 
  private:
   sqlite3* db_ = nullptr;

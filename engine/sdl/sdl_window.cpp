@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/png_writer.h"
+#include "engine/screen_capture.h"
 #include "engine/runtime.h"
 #include "engine/screen.h"
 #include "engine/sdl/sdl_fonts.h"
@@ -95,6 +96,14 @@ struct SdlWindow::Impl {
     const int w = static_cast<int>(out.x);
     const int h = static_cast<int>(out.y);
     if (w > 0 && h > 0 && (w != Screen::Width() || h != Screen::Height())) Screen::SetSize(w, h);
+  }
+
+  // The frame just drawn: the kept copy, else the same draw list again into the back buffer,
+  // read before anything presents it (what is on screen cannot be read back on every renderer).
+  RgbaImage CaptureNow() {
+    if (options.keepLastFrame && !lastFrame.Empty()) return lastFrame;
+    renderer->Draw(DrawList::Build());
+    return renderer->ReadPixels();
   }
 
   void Render() {
@@ -272,9 +281,13 @@ SdlWindow::SdlWindow(Runtime& runtime, Options options) : impl_(std::make_unique
   SDL_StartTextInput();
   m.SyncScreenSize();
   m.renderHook = runtime.AddPhaseHook(Runtime::Phase::Render, [this] { impl_->Render(); });
+  ScreenCapture::SetProvider([this] {
+    RgbaImage frame = impl_->CaptureNow();
+    return CapturedFrame{frame.width, frame.height, std::move(frame.pixels)};
+  });
 }
 
-SdlWindow::~SdlWindow() = default;
+SdlWindow::~SdlWindow() { ScreenCapture::SetProvider({}); }
 
 bool SdlWindow::PumpEvents() {
   if (impl_->runtime.IsPaused()) SDL_WaitEventTimeout(nullptr, static_cast<int>(kPausedWaitMs));

@@ -27,6 +27,7 @@
 #include "engine/png_test_support.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
+#include "engine/screen_capture.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/test_harness.h"
 #include "engine/text.h"
@@ -221,6 +222,25 @@ TEST_F(SdlWindowTest, DrawsEachElementWhereItIs) {
   EXPECT_GT(hi.count, 20);
   EXPECT_LT(hi.right, 25 + 60);
   EXPECT_EQ(PixelsNear(frame, {25, 300, 400, 60}, {255, 255, 255, 255}).count, 0) << "nothing below it";
+}
+
+TEST_F(SdlWindowTest, ScreenCaptureServesTheFrameJustDrawnWhileTheWindowLives) {
+  const CapturedFrame kept = ScreenCapture::Capture();
+  EXPECT_EQ(kept.rgba, window_.LastFrame().pixels);
+  {
+    // Without kept frames the capture draws the same frame again and reads it back.
+    SdlWindow::Options plain = Options();
+    plain.keepLastFrame = false;
+    SdlWindow other(harness_.GetRuntime(), plain);
+    harness_.Step();
+    const CapturedFrame drawn = ScreenCapture::Capture();
+    ASSERT_EQ(drawn.width, kWidth);
+    ASSERT_EQ(drawn.height, kHeight);
+    const std::size_t buttonCentre = (200u * kWidth + 225u) * 4;
+    EXPECT_TRUE(Near({drawn.rgba[buttonCentre], drawn.rgba[buttonCentre + 1], drawn.rgba[buttonCentre + 2], 255},
+                     {255, 0, 0, 255}));
+  }
+  EXPECT_FALSE(ScreenCapture::IsAvailable());
 }
 
 TEST_F(SdlWindowTest, AClickChangesTheTextInTheNextFrame) {

@@ -97,6 +97,8 @@ class HttpClientTest : public plumtest::SchedulerFixture {
     };
     routes.Post("/echo", echo);
     routes.Put("/echo", echo);
+    routes.Patch("/echo", echo);
+    routes.Delete("/echo", echo);
     routes.Post("/upload", [](const httplib::Request& req, httplib::Response& res) {
       std::string seen;
       for (const auto& [key, part] : req.files)
@@ -198,6 +200,17 @@ TEST_F(HttpClientTest, ARedirectToHttpNeverReachesThePlainServer) {
   EXPECT_EQ(plain_.Requests(), 0);
 }
 
+TEST_F(HttpClientTest, ARedirectCanBeTakenAsTheAnswer) {
+  HttpClient client;
+  HttpRequest request = Get(server_.Url("/to-https"));
+  request.followRedirects = false;
+  const HttpResponse response = Fetch(client, request);
+  ASSERT_TRUE(response.Answered()) << response.errorMessage;
+  EXPECT_EQ(response.status, 302);
+  EXPECT_EQ(response.Header("Location"), server_.Url("/json"));
+  EXPECT_EQ(Fetch(client, Get(server_.Url("/to-https"))).status, 200);
+}
+
 TEST_F(HttpClientTest, OnlyHttpsUrlsAreSent) {
   HttpClient client;
   const std::string hostAndPort = plain_.Origin().substr(std::string("http://").size());
@@ -233,9 +246,9 @@ TEST_F(HttpClientTest, BadRequestsAreRefusedBeforeConnecting) {
   EXPECT_EQ(server_.Requests(), 0);
 }
 
-TEST_F(HttpClientTest, BodiesAndHeadersAreSentForPostAndPut) {
+TEST_F(HttpClientTest, BodiesAndHeadersAreSentForEveryMethodWithABody) {
   HttpClient client;
-  for (const HttpMethod method : {HttpMethod::Post, HttpMethod::Put}) {
+  for (const HttpMethod method : {HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch, HttpMethod::Delete}) {
     HttpRequest request = Get(server_.Url("/echo"));
     request.method = method;
     request.headers = {{"Content-Type", "application/json"}, {"X-Plum", "7"}};

@@ -7,6 +7,8 @@ std::string_view HttpMethodName(HttpMethod method) {
     case HttpMethod::Get: return "GET";
     case HttpMethod::Post: return "POST";
     case HttpMethod::Put: return "PUT";
+    case HttpMethod::Patch: return "PATCH";
+    case HttpMethod::Delete: return "DELETE";
   }
   return "?";
 }

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class HttpMethod { Get, Post, Put };
+enum class HttpMethod { Get, Post, Put, Patch, Delete };
 
 inline constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
 inline constexpr std::chrono::milliseconds kDefaultTotalTimeout{30'000};
@@ -33,6 +33,8 @@ struct HttpRequest {
   std::vector<HttpFormPart> parts;
   // Time-outs must be positive.
   std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
+  // False: a redirect is the answer (its status and headers), not followed.
+  bool followRedirects = true;
   // The whole exchange, redirects included.
   std::chrono::milliseconds totalTimeout = kDefaultTotalTimeout;
   // A longer response body ends the transfer as HttpError::TooLarge.

@@ -130,7 +130,7 @@ std::optional<HttpResponse> HttpTransfer::SetUp() {
   set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTPS));
   set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTPS));
 #endif
-  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);
   set(CURLOPT_MAXREDIRS, 5L);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -178,7 +178,7 @@ std::optional<HttpResponse> HttpTransfer::SetUp() {
       set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
       set(CURLOPT_POSTFIELDS, request_.body.c_str());
     }
-    if (request_.method == HttpMethod::Put) set(CURLOPT_CUSTOMREQUEST, "PUT");
+    if (request_.method != HttpMethod::Post) set(CURLOPT_CUSTOMREQUEST, std::string(HttpMethodName(request_.method)).c_str());
   }
   if (!ok) return HttpResponse::Failure(HttpError::Other, "libcurl refused the request's settings");
   return std::nullopt;
