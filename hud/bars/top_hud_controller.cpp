@@ -49,6 +49,9 @@ void TopHudController::Init() {
                                                                           "the survey button");
   if (economyController) {
     upgradeTree = economyController->OnUpgradeTree().Add([this] { OnUpgradeTree(); });
+    // A growth that completes a stage raises only the stage's event, and it may be the one that
+    // makes the survey's branch active.
+    upgradeStage = economyController->OnUpgradeStage().Add([this](int) { OnUpgradeTree(); });
     OnUpgradeTree();
   }
 }
@@ -58,6 +61,7 @@ void TopHudController::Destroy() {
   creditChanged.Reset();
   surveyOpen.Reset();
   upgradeTree.Reset();
+  upgradeStage.Reset();
   if (uiMediator && registered) {
     uiMediator->UnRegisterEventCallback<Events::TreeRankUpUIEvent>(this, &TopHudController::UpdateRank);
     uiMediator->UnRegisterEventCallback<Events::MaxTreeRankUIEvent>(this, &TopHudController::UpdateRankToMax);

@@ -63,7 +63,7 @@ class TopHudController final : public UIService::IUIController {
   std::shared_ptr<UIService::IUIMediator> uiMediator;
   std::shared_ptr<Survey::SurveyManager> surveyManager;
   std::shared_ptr<::GameEconomy::IGameEconomyController> economyController;
-  engine::Subscription settingsClick, creditChanged, surveyOpen, upgradeTree;
+  engine::Subscription settingsClick, creditChanged, surveyOpen, upgradeTree, upgradeStage;
   bool registered = false;
 };
 
