@@ -87,8 +87,8 @@ void SurveyScenes::BuildPopup(engine::Scene& scene, const Services& services) {
 
   GameObject* panel = Element("SurveyPopupPanel", root, {0, 0}, {900, 1000});
   panel->AddComponent<engine::Image>()->SetColor(kPanel);
-  Label(Element("SurveyPopupTitle", panel, {0, 360}, {760, 140}), "survey_popup_title", 72);
-  GameObject* badge = Element("SurveyPopupIcon", panel, {0, 160}, {200, 200});
+  Label(Element("SurveyPopupTitle", panel, {0, 305}, {800, 120}), "survey_popup_title", 66);
+  GameObject* badge = Element("SurveyPopupIcon", panel, {0, 130}, {200, 200});
   badge->AddComponent<engine::Image>()->SetColor(kAccept);
   auto* mark = Stretched("SurveyPopupIconMark", badge)->AddComponent<engine::Text>();
   mark->SetText("?");
@@ -96,7 +96,7 @@ void SurveyScenes::BuildPopup(engine::Scene& scene, const Services& services) {
   mark->SetAlignment(engine::Alignment::MiddleCenter);
   mark->SetColor(Color::White());
   mark->SetRaycastTarget(false);
-  Label(Element("SurveyPopupDescription", panel, {0, -90}, {760, 260}), "survey_popup_description", 50);
+  Label(Element("SurveyPopupDescription", panel, {0, -115}, {760, 260}), "survey_popup_description", 50);
 
   auto* animator = root->AddComponent<engine::Animator>(PopupAnimatorController());
   animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
