@@ -3,12 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "platform/https_url_check.h"
 
 extern char** environ;
 
@@ -18,14 +17,6 @@ namespace {
 
 constexpr const char* kService = "url_opener";
 constexpr const char* kHelper = "xdg-open";
-constexpr std::string_view kScheme = "https://";
-
-bool StartsWithScheme(std::string_view url) {
-  if (url.size() < kScheme.size()) return false;
-  for (std::size_t i = 0; i < kScheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -41,20 +32,7 @@ UrlOpener::UrlOpener(Mode mode) : mode_(mode), calls_(kService) {}
 
 UrlOpener::~UrlOpener() { ReapChildren(); }
 
-bool UrlOpener::IsOpenable(std::string_view url) {
-  if (!StartsWithScheme(url)) return false;
-  const bool printable = std::all_of(url.begin(), url.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte > 0x20 && byte != 0x7f;
-  });
-  if (!printable) return false;
-  const std::string_view rest = url.substr(kScheme.size());
-  const std::size_t hostEnd = rest.find_first_of("/?#");
-  const std::string_view authority = rest.substr(0, hostEnd);
-  // Whatever precedes an '@' is user information, not the host.
-  const std::string_view host = authority.substr(authority.find('@') == std::string_view::npos ? 0 : authority.find('@') + 1);
-  return !host.empty() && host.front() != ':';
-}
+bool UrlOpener::IsOpenable(std::string_view url) { return HttpsUrlCheck::IsValid(url); }
 
 bool UrlOpener::Open(const std::string& url) {
   ReapChildren();

@@ -27,8 +27,8 @@ class UrlOpener {
   UrlOpener(const UrlOpener&) = delete;
   UrlOpener& operator=(const UrlOpener&) = delete;
 
-  // False, with the reason logged, for an address that is not an absolute https URL with a host
-  // and no white space or control characters, and when the browser helper cannot be started.
+  // False, with the reason logged, for an address that fails HttpsUrlCheck, and when the browser
+  // helper cannot be started.
   bool Open(const std::string& url);
 
   Mode GetMode() const { return mode_; }

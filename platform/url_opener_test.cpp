@@ -41,7 +41,8 @@ TEST_F(UrlOpenerTest, OnlyHttpsAddressesWithAHostMayBeOpened) {
   const Case cases[] = {
       {"https://docs.example.test/?app=com.x&locale=English", true},
       {"HTTPS://docs.example.test", true},
-      {"https://user@docs.example.test:8443/terms", true},
+      {"https://docs.example.test:8443/terms", true},
+      {"https://user@docs.example.test:8443/terms", false},
       {"http://docs.example.test", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},

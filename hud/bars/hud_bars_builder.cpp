@@ -150,9 +150,11 @@ TopHud* BuildTopHud(GameObject* canvas) {
   refs.settingsButton = ButtonOn(settings, kSmall);
   PlainText(Stretched("SettingsIcon", settings), "\u2699", 96, kInk);
 
-  // The survey comes later: its group is built and stays hidden.
+  // Hidden until the survey may be offered.
   GameObject* survey = Anchored(HudBarsBuilder::kSurveyButtonGroup, bar, {1, 0.5f}, {-200, 0}, {150, 150});
-  ButtonOn(Stretched(HudBarsBuilder::kSurveyButton, survey), kSmall);
+  GameObject* surveyButton = Stretched(HudBarsBuilder::kSurveyButton, survey);
+  refs.surveyButton = ButtonOn(surveyButton, kSmall);
+  PlainText(Stretched("SurveyIcon", surveyButton), "?", 96, kInk);
   refs.surveyButtonGroup = survey;
 
   // The hard-currency counter, under the bar on the right: a shortcut to the shop.

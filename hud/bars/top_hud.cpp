@@ -16,6 +16,7 @@ TopHud::TopHud(References references)
       treeLevelText(references.treeLevelText),
       treeLevelAnimator(references.treeLevelAnimator),
       surveyButtonGroup(references.surveyButtonGroup),
+      surveyButton(references.surveyButton),
       questRank(Quests::Persistence::QuestsRankScriptableObject::Shared()),
       topHudController(std::make_unique<Controllers::TopHudController>(*this)) {}
 
@@ -31,6 +32,10 @@ void TopHud::Start() {
     settingsClick = button->onClick.Add([self = engine::Handle<TopHud>(this)] {
       if (TopHud* hud = self.Get()) hud->HandleClickSettings();
     });
+  if (engine::Button* button = surveyButton.Get())
+    surveyClick = button->onClick.Add([self = engine::Handle<TopHud>(this)] {
+      if (TopHud* hud = self.Get()) hud->OpenSurvey();
+    });
   updateSC = OnUpdateSC.Add([this](const std::string& value) { UpdateSC(value); });
   UpdateTreeLevel();
   topHudController->Init();
@@ -38,8 +43,10 @@ void TopHud::Start() {
 
 void TopHud::OnDestroy() {
   settingsClick.Reset();
+  surveyClick.Reset();
   updateSC.Reset();
   OnClickSettings.Clear();
+  OnOpenSurvey.Clear();
   OnUpdateSC.Clear();
   topHudController->Destroy();
 }
@@ -56,5 +63,17 @@ void TopHud::UpdateTreeLevel() {
 }
 
 void TopHud::HandleClickSettings() { OnClickSettings.Invoke(); }
+
+void TopHud::EnableSurveyButton() {
+  if (engine::GameObject* group = surveyButtonGroup.Get()) group->SetActive(true);
+}
+
+void TopHud::OpenSurvey() {
+  engine::GameObject* group = surveyButtonGroup.Get();
+  // A second tap in the frame of the first finds the group already hidden.
+  if (group == nullptr || !group->ActiveSelf()) return;
+  group->SetActive(false);
+  OnOpenSurvey.Invoke();
+}
 
 }  // namespace Plumvale2::Hud

@@ -22,8 +22,8 @@ class QuestsRankScriptableObject;
 
 namespace Plumvale2::Hud {
 
-// The top bar: the money ("SC" only), the tree rank and the settings button. The survey button
-// group is built and kept hidden.
+// The top bar: the money ("SC" only), the tree rank, the settings button and the survey button,
+// whose group shows while the controller says the survey may be offered.
 class TopHud : public engine::Component {
  public:
   static constexpr const char* CURRENCY_KEY = "gameplay_current_money";
@@ -34,12 +34,14 @@ class TopHud : public engine::Component {
     engine::Text* treeLevelText = nullptr;
     engine::Animator* treeLevelAnimator = nullptr;
     engine::GameObject* surveyButtonGroup = nullptr;
+    engine::Button* surveyButton = nullptr;
   };
 
   explicit TopHud(References references);
   ~TopHud() override;
 
   engine::OwnedEvent<TopHud> OnClickSettings;
+  engine::OwnedEvent<TopHud> OnOpenSurvey;
   // The abbreviated money amount.
   engine::OwnedEvent<TopHud, const std::string&> OnUpdateSC;
 
@@ -48,6 +50,9 @@ class TopHud : public engine::Component {
   // The rank text from the quest rank, and the rank animator's "Increase".
   void UpdateTreeLevel();
   void HandleClickSettings();
+  void EnableSurveyButton();
+  // Hides the survey group, then raises OnOpenSurvey.
+  void OpenSurvey();
   // The controller's way to raise OnUpdateSC, which only the view raises.
   void InvokeUpdateSC(const std::string& value) const { OnUpdateSC.Invoke(value); }
 
@@ -62,10 +67,11 @@ class TopHud : public engine::Component {
   engine::Handle<engine::Text> treeLevelText;
   engine::Handle<engine::Animator> treeLevelAnimator;
   engine::Handle<engine::GameObject> surveyButtonGroup;
+  engine::Handle<engine::Button> surveyButton;
   std::shared_ptr<Quests::Persistence::QuestsRankScriptableObject> questRank;
   std::shared_ptr<Localization::ILocalization> localization;
   std::unique_ptr<UIService::IUIController> topHudController;
-  engine::Subscription settingsClick, updateSC;
+  engine::Subscription settingsClick, surveyClick, updateSC;
 };
 
 }  // namespace Plumvale2::Hud

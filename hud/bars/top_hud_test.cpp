@@ -6,6 +6,7 @@
 
 #include "engine/animator.h"
 #include "engine/game_object.h"
+#include "engine/log_capture.h"
 #include "engine/scene_manager.h"
 #include "foundation/events/ui_events.h"
 #include "hud/bars/hud_bars_fixture.h"
@@ -83,6 +84,16 @@ TEST_F(TopHudTest, TheSettingsButtonOpensTheSettingsAndTheSurveyStaysHidden) {
   ASSERT_TRUE(Tap(Builder::kSettingsButton));
   harness.Step();
   EXPECT_TRUE(engine::SceneManager::IsLoaded("SettingsPopup")) << "a second tap stacks nothing (the loader's rule)";
+}
+
+// Without a readable "Survey" value the bar still comes up: the survey is simply not offered.
+TEST_F(TopHudTest, WithoutASurveyRecordTheBarComesUpWithOneErrorLineAndNoSurvey) {
+  engine::LogCapture log;
+  OpenBars();
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "[Survey] no remote configuration is registered; the survey is not offered"));
+  EXPECT_FALSE(log.Contains(engine::LogType::Exception, ""));
+  EXPECT_EQ(Text(Builder::kMoneyText), "$0.00 ") << "the rest of the bar works";
+  EXPECT_FALSE(engine::GameObject::Find(Builder::kSurveyButtonGroup));
 }
 
 TEST_F(TopHudTest, AClosedSceneLeavesNoListenerBehind) {

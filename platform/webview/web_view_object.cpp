@@ -20,6 +20,7 @@
 #include "platform/http/http_request.h"
 #include "platform/http/http_response.h"
 #include "platform/http/url_for_log.h"
+#include "platform/https_url_check.h"
 #include "platform/service_fault.h"
 #include "platform/stand_in/overlay_ui.h"
 
@@ -28,13 +29,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kService = "webview";
-
-bool IsHttps(const std::string& url) {
-  constexpr std::string_view scheme = "https://";
-  if (url.size() <= scheme.size()) return false;
-  return std::equal(scheme.begin(), scheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
 
 // One record of calls for the run, whichever web view makes them.
 std::shared_ptr<CallLog> SharedCalls() {
@@ -158,7 +152,7 @@ engine::Task<void> WebViewObject::Load(engine::Handle<WebViewObject> self, std::
     co_return;
   }
   if (token.stop_requested() || self.Get() == nullptr) co_return;
-  if (!IsHttps(url)) {
+  if (!HttpsUrlCheck::IsValid(url)) {
     self.Get()->Fail("Only https pages are shown.");
     co_return;
   }
@@ -213,11 +207,11 @@ void WebViewObject::Show(const std::string& status) {
   if (auto* t = urlText.Get()) t->SetText(url);
   if (auto* t = statusText.Get()) t->SetText(status);
   if (auto* b = browserButton.Get())
-    b->gameObject()->SetActive(static_cast<bool>(environment.openUrl) && IsHttps(url) && state != PageState::Empty);
+    b->gameObject()->SetActive(static_cast<bool>(environment.openUrl) && HttpsUrlCheck::IsValid(url) && state != PageState::Empty);
 }
 
 void WebViewObject::OpenInBrowser() {
-  if (!environment.openUrl || !IsHttps(url)) return;
+  if (!environment.openUrl || !HttpsUrlCheck::IsValid(url)) return;
   calls->Record("OpenInBrowser", {{"url", UrlForLog(url)}});
   environment.openUrl(url);
 }

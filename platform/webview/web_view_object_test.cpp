@@ -114,9 +114,13 @@ TEST_F(WebViewObjectTest, PagesThatCannotLoadReportAnError) {
     std::string url;
     std::string fault;
     std::vector<std::string> kinds;
+    bool neverSent = false;
   };
+  const std::string hostAndPath = server.Url("/survey").substr(std::string("https://").size());
   const std::vector<Case> cases{
-      {"plain http is refused", "http://127.0.0.1:1/survey", "", {"started", "error"}},
+      {"plain http is refused", "http://127.0.0.1:1/survey", "", {"started", "error"}, true},
+      {"user information is refused", "https://user@" + hostAndPath, "", {"started", "error"}, true},
+      {"a backslash is refused", "https://" + hostAndPath + "\\x", "", {"started", "error"}, true},
       {"an error status", server.Url("/missing"), "", {"started", "error"}},
       {"nobody listening", "https://127.0.0.1:1/survey", "", {"started", "error"}},
       {"the load_error fault", server.Url("/survey"), "load_error", {"started", "error"}},
@@ -136,7 +140,7 @@ TEST_F(WebViewObjectTest, PagesThatCannotLoadReportAnError) {
     std::vector<std::string> kinds;
     for (const auto& event : events) kinds.push_back(event.substr(0, event.find(' ')));
     EXPECT_EQ(kinds, c.kinds);
-    if (c.url.rfind("http://", 0) == 0) {
+    if (c.neverSent) {
       EXPECT_EQ(server.Requests(), before) << "never sent";
     }
   }

@@ -33,6 +33,7 @@
 #include "features/breaking_news/breaking_news_service.h"
 #include "features/breaking_news/i_breaking_news_service.h"
 #include "features/i_landmarks_service.h"
+#include "features/survey/survey_scenes.h"
 #include "features/landmarks_service.h"
 #include "foundation/analytics_settings_provider.h"
 #include "foundation/app_analytics.h"
@@ -73,6 +74,7 @@
 #include "platform/http/http_client.h"
 #include "platform/notifications/local_notification_platform.h"
 #include "platform/review/local_store_review.h"
+#include "platform/url_opener.h"
 #include "quests/game_quest_kinds.h"
 #include "quests/i_quest_manager.h"
 #include "quests/quest_config_kinds.h"
@@ -524,6 +526,10 @@ void AppInitializer::RegisterGameScreens() {
   OverseerService::UI::AssignPopup::ManagerAssignPopupScene::Register();
   Gacha::UI::GachaScene::Register();
   GameQuests::UI::QuestsPanel::Register();
+  platform::WebViewEnvironment surveyPage{std::make_shared<platform::HttpClient>(), nullptr};
+  if (const auto opener = platforms.urlOpener)
+    surveyPage.openUrl = [opener](const std::string& url) { opener->Open(url); };
+  Survey::SurveyScenes::Register({sceneLoader, backKey, std::move(surveyPage)});
 }
 
 void AppInitializer::OnGameStarted() {

@@ -22,6 +22,7 @@ class IAdSdk;
 class INotificationPlatform;
 class IStoreReview;
 class IBillingService;
+class UrlOpener;
 }  // namespace platform
 
 namespace KorvixGames {
@@ -77,6 +78,8 @@ class AppInitializer final : public engine::Component {
     std::shared_ptr<platform::INotificationPlatform> notifications;
     std::shared_ptr<platform::IStoreReview> review;
     std::shared_ptr<platform::IBillingService> billing;
+    // The system browser (the survey's page opens there too); none: pages show in the game only.
+    std::shared_ptr<platform::UrlOpener> urlOpener;
     // The local stand-ins the game runs on.
     static Platforms Local();
   };
