@@ -33,6 +33,7 @@
 #include "features/breaking_news/breaking_news_service.h"
 #include "features/breaking_news/i_breaking_news_service.h"
 #include "features/i_landmarks_service.h"
+#include "features/little_bird/little_bird_popup_scene.h"
 #include "features/landmarks_service.h"
 #include "foundation/analytics_settings_provider.h"
 #include "foundation/app_analytics.h"
@@ -522,6 +523,10 @@ void AppInitializer::RegisterGameScreens() {
   OverseerService::UI::LevelUpPopup::ManagerPopupScene::Register();
   Gacha::UI::GachaScene::Register();
   GameQuests::UI::QuestsPanel::Register();
+  LittleBird::LittleBirdPopupScene::Register(
+      {Lookup<GameEconomy::IGameEconomyController>("IGameEconomyController"),
+       Lookup<Plumvale2::Ads::IAdsService>("IAdsService"), sceneLoader, backKey,
+       Lookup<KorvixGames::IAnalytics>("IAnalytics"), audio});
 }
 
 void AppInitializer::OnGameStarted() {

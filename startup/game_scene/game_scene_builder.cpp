@@ -12,9 +12,12 @@
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "engine/random.h"
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "features/little_bird/little_bird_services.h"
+#include "features/little_bird/little_bird_spawner.h"
 #include "hud/bars/bottom_hud.h"
 #include "hud/bars/hud_bars_builder.h"
 #include "hud/bars/top_hud.h"
@@ -39,6 +42,8 @@ constexpr float kViewSize = 8;
 // Stage cameras rank by stage (the later one is live); every tier camera above them all.
 constexpr int kStagePriority = 10;
 constexpr int kTierPriority = 20;
+// Relative to the main camera: left of the 9-unit-wide portrait view, high in the sky, at z 0.
+constexpr engine::Vector3 kLittleBirdSpawnerPosition{-6, 4.5f, 10};
 
 void Stretch(engine::GameObject& go) {
   engine::RectTransform* rt = engine::RectTransform::Of(&go);
@@ -151,6 +156,11 @@ void Build(engine::Scene& scene) {
   // 12. The upgrade panel: its canvas, and its buttons' holder on the world canvas so that they
   // follow the camera. The bottom bar opens it by OpenUpgradeUIEvent and closes it through this.
   bars.bottomHud->SetUpgradePanel(GameEconomy::UI::UpgradePanelBuilder::Build(scene, *worldCanvas));
+
+  // 13. The little bird's spawner, on the main camera beside the left edge of the screen, so the
+  // birds cross whatever tier the camera shows.
+  LittleBird::LittleBirdSpawner::Build(*mainCamera, kLittleBirdSpawnerPosition,
+                                       LittleBird::LittleBirdServices::FromLocator(), engine::Random::Default());
 }
 
 }  // namespace
