@@ -50,28 +50,36 @@ class LittleBirdSpawnerTest : public ::testing::Test {
 
 // A try spawns only with a video ready and more than one active branch; the routine keeps trying
 // every gap whatever the outcome, and several birds can fly at once.
-TEST(LittleBirdSpawningTest, SpawnsOverTimeOnlyWithAVideoAndTwoActiveBranches) {
-  struct Case {
-    bool videoReady;
-    int activeBranches;
-    int birdsAfterThreeGaps;
-  };
-  const Case cases[] = {{false, 0, 0}, {false, 1, 0}, {false, 2, 0}, {true, 0, 0}, {true, 1, 0}, {true, 2, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("video " + std::to_string(c.videoReady) + ", branches " + std::to_string(c.activeBranches));
-    plumtest::LittleBirdTestWorld w;
-    w.GrowToActiveBranches(c.activeBranches);
-    ASSERT_EQ(static_cast<int>(w.economy->GetActiveBranches().size()), c.activeBranches);
-    w.ads->ready = c.videoReady;
-    LittleBirdTemplate::Register(w.Services(), w.random);
-    engine::GameObject* go = engine::GameObject::Create("LittleBirdSpawner");
-    auto* spawner = go->AddComponent<LittleBirdSpawner>(w.Services(), Config(), w.random);
-    w.harness.StepSeconds(kGap - 0.1);
-    EXPECT_EQ(spawner->gameObject()->Children().size(), 0u);
-    w.harness.StepSeconds(2 * kGap + 0.2);
-    EXPECT_EQ(static_cast<int>(spawner->gameObject()->Children().size()), c.birdsAfterThreeGaps);
-  }
+struct SpawnCase {
+  bool videoReady;
+  int activeBranches;
+  int birdsAfterThreeGaps;
+};
+
+class LittleBirdSpawningTest : public ::testing::TestWithParam<SpawnCase> {};
+
+TEST_P(LittleBirdSpawningTest, SpawnsOverTimeOnlyWithAVideoAndTwoActiveBranches) {
+  const SpawnCase c = GetParam();
+  plumtest::LittleBirdTestWorld w;
+  w.GrowToActiveBranches(c.activeBranches);
+  ASSERT_EQ(static_cast<int>(w.economy->GetActiveBranches().size()), c.activeBranches);
+  w.ads->ready = c.videoReady;
+  LittleBirdTemplate::Register(w.Services(), w.random);
+  engine::GameObject* go = engine::GameObject::Create("LittleBirdSpawner");
+  auto* spawner = go->AddComponent<LittleBirdSpawner>(w.Services(), Config(), w.random);
+  w.harness.StepSeconds(kGap - 0.1);
+  EXPECT_EQ(spawner->gameObject()->Children().size(), 0u);
+  w.harness.StepSeconds(2 * kGap + 0.2);
+  EXPECT_EQ(static_cast<int>(spawner->gameObject()->Children().size()), c.birdsAfterThreeGaps);
 }
+
+INSTANTIATE_TEST_SUITE_P(VideoAndBranches, LittleBirdSpawningTest,
+                         ::testing::Values(SpawnCase{false, 0, 0}, SpawnCase{false, 1, 0}, SpawnCase{false, 2, 0},
+                                           SpawnCase{true, 0, 0}, SpawnCase{true, 1, 0}, SpawnCase{true, 2, 3}),
+                         [](const ::testing::TestParamInfo<SpawnCase>& info) {
+                           return std::string(info.param.videoReady ? "Video" : "NoVideo") +
+                                  std::to_string(info.param.activeBranches) + "Branches";
+                         });
 
 TEST_F(LittleBirdSpawnerTest, KeepsTryingUntilAVideoIsReady) {
   world.GrowToActiveBranches(2);
