@@ -72,9 +72,20 @@ class FakeGameEconomyController final : public GameEconomy::IGameEconomyControll
   void DoubleManagerOfflineGains() override {}
   void ProcessCollectorUpgrade(double) override {}
   void ProcessMoneyCollected(double) override {}
-  double GetBirdSoftCurrencyReward(int, int) override { return 0; }
-  void ProcessBirdSoftCurrencyReward(int, int) override {}
-  void ProcessBirdHardCurrencyReward(double) override {}
+  // The bird's reward: birdIncomePerSecond times both multipliers; grants add to the totals.
+  double GetBirdSoftCurrencyReward(int cm, int am) override { return birdIncomePerSecond * cm * am; }
+  void ProcessBirdSoftCurrencyReward(int cm, int am) override {
+    ++birdGrants;
+    birdSoftGranted += GetBirdSoftCurrencyReward(cm, am);
+  }
+  void ProcessBirdHardCurrencyReward(double amount) override {
+    ++birdGrants;
+    birdHardGranted += amount;
+  }
+  double birdIncomePerSecond = 0;
+  int birdGrants = 0;
+  double birdSoftGranted = 0;
+  double birdHardGranted = 0;
   int GetBranchTierId(const std::string&) const override { return 0; }
   void CollectFruit(const std::string&, int) override {}
   void SendUpgradesAnalytics() override {}

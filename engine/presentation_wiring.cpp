@@ -1,6 +1,7 @@
 #include "engine/presentation_wiring.h"
 
 #include "engine/camera.h"
+#include "engine/collider_pointer_down.h"
 #include "engine/event_system.h"
 #include "engine/fingers.h"
 #include "engine/input.h"
@@ -25,6 +26,7 @@ void InstallPresentationWiring() {
   Input::Install();
   Input::SetPointerSink([](const PointerEvent& e) {
     if (auto* events = EventSystem::Current()) events->InjectPointer(e.id, ToPhase(e.kind), e.position);
+    if (e.kind == PointerEvent::Kind::Down) ColliderPointerDown::Press(e.position);
   });
   Fingers::SetOverUIPredicate([](Vector2 point) {
     auto* events = EventSystem::Current();

@@ -34,6 +34,7 @@
 #include "features/breaking_news/i_breaking_news_service.h"
 #include "features/i_landmarks_service.h"
 #include "features/survey/survey_scenes.h"
+#include "features/little_bird/little_bird_popup_scene.h"
 #include "features/landmarks_service.h"
 #include "foundation/analytics_settings_provider.h"
 #include "foundation/app_analytics.h"
@@ -530,6 +531,10 @@ void AppInitializer::RegisterGameScreens() {
   if (const auto opener = platforms.urlOpener)
     surveyPage.openUrl = [opener](const std::string& url) { opener->Open(url); };
   Survey::SurveyScenes::Register({sceneLoader, backKey, std::move(surveyPage)});
+  LittleBird::LittleBirdPopupScene::Register(
+      {Lookup<GameEconomy::IGameEconomyController>("IGameEconomyController"),
+       Lookup<Plumvale2::Ads::IAdsService>("IAdsService"), sceneLoader, backKey,
+       Lookup<KorvixGames::IAnalytics>("IAnalytics"), audio});
 }
 
 void AppInitializer::OnGameStarted() {

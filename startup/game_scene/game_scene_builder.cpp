@@ -10,6 +10,7 @@
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -18,28 +19,30 @@
 #include "engine/text.h"
 #include "engine/virtual_camera.h"
 #include "features/breaking_news/intro_cutscene.h"
+#include "features/little_bird/little_bird_services.h"
+#include "features/little_bird/little_bird_spawner.h"
+#include "features/ui/feature_screens_builder.h"
+#include "features/ui/landmarks_ui.h"
+#include "features/ui/power_rain_ui.h"
+#include "foundation/game_services.h"
+#include "foundation/i_event_manager.h"
 #include "gacha/ui/phone_ui.h"
 #include "gacha/ui/phone_ui_builder.h"
 #include "hud/bars/bottom_hud.h"
 #include "hud/bars/hud_bars_builder.h"
 #include "hud/bars/top_hud.h"
+#include "hud/branch_status/branch_status_templates.h"
 #include "hud/upgrade/upgrade_panel_builder.h"
 #include "overseers/ui/overseer_screen_builder.h"
 #include "overseers/ui/overseer_screen_ui.h"
 #include "quests/ui/quest_panel_services.h"
 #include "quests/ui/quests_panel.h"
 #include "quests/ui/quests_panel_ui.h"
-#include "features/ui/feature_screens_builder.h"
-#include "features/ui/landmarks_ui.h"
-#include "features/ui/power_rain_ui.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
 #include "startup/plumvale_ui.h"
 #include "startup/stack_camera_to_main_camera.h"
-#include "foundation/game_services.h"
-#include "foundation/i_event_manager.h"
-#include "hud/branch_status/branch_status_templates.h"
 #include "tree_view/builder/tree_base_position.h"
 #include "tree_view/builder/tree_piece_templates.h"
 #include "tree_view/builder/visual_tree.h"
@@ -60,6 +63,8 @@ constexpr float kViewSize = 8;
 // Stage cameras rank by stage (the later one is live); every tier camera above them all.
 constexpr int kStagePriority = 10;
 constexpr int kTierPriority = 20;
+// Relative to the main camera: left of the 9-unit-wide portrait view, high in the sky, at z 0.
+constexpr engine::Vector3 kLittleBirdSpawnerPosition{-6, 4.5f, 10};
 
 // The tree, scaled so a branch and its mirror fit the portrait view; the first root stands near
 // the bottom of the first stage camera's view.
@@ -256,6 +261,11 @@ void Build(engine::Scene& scene) {
     bottom->CloseBottomUIClicked();
     bottom->OnShopButtonClicked();
   });
+
+  // 14. The little bird's spawner, on the main camera beside the left edge of the screen, so the
+  // birds cross whatever tier the camera shows.
+  LittleBird::LittleBirdSpawner::Build(*mainCamera, kLittleBirdSpawnerPosition,
+                                       LittleBird::LittleBirdServices::FromLocator(), engine::Random::Default());
 }
 
 }  // namespace
