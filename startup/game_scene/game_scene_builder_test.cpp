@@ -139,6 +139,8 @@ TEST(GameSceneTest, TheUpgradePanelWaitsHiddenForTheBottomBarsEvent) {
   EXPECT_EQ(ui.ReadText(Panel::kMultiplierLabel), "x1") << "the shipped English text";
   ASSERT_TRUE(ui.ClickButton(Panel::kCloseButton));
   EXPECT_FALSE(world.Named(Panel::kModal)->ActiveSelf());
+}
+
 TEST(GameSceneTest, ThePowerRainButtonShowsWithTheFirstBranchAndTheLandmarksStandAroundTheTree) {
   using Screens = FeaturesUI::FeatureScreensBuilder;
   plumtest::GameSceneTestWorld world;
@@ -213,10 +215,11 @@ TEST(GameSceneTest, ANewPlayerReadsMoneyAndRankOnTheBarsAndOpensWhatIsBuilt) {
   EXPECT_EQ(ui.ReadText(Builder::kMoneyText), "$10.00 ") << "the starting balance";
   EXPECT_EQ(ui.ReadText(Builder::kHardCurrencyText), "0");
   EXPECT_EQ(ui.ReadText(Builder::kRankText), "0");
-  // Only the upgrade panel is in the scene yet: the other panels' buttons are hidden; no overseer,
-  // no survey, one tier.
+  // The upgrade and landmarks panels open from the start; power rain waits for a branch, the
+  // overseers for the first unlock, the survey for its branch; one tier has no arrows.
   EXPECT_TRUE(Shown(Builder::kUpgradeMenuButton));
-  for (const char* button : {Builder::kPowerRainButton, Builder::kLandmarksButton,
+  EXPECT_TRUE(Shown(Builder::kLandmarksButton));
+  for (const char* button : {Builder::kPowerRainButton,
                              Builder::kShopButton, Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
                              Builder::kTierUpButton, Builder::kTierDownButton})
     EXPECT_FALSE(Shown(button)) << button;
