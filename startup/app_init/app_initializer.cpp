@@ -78,6 +78,7 @@
 #include "quests/quest_manager.h"
 #include "quests/results/quest_results_manager.h"
 #include "quests/ui/quests_panel.h"
+#include "shop/ui/purchase_success_popup_scene.h"
 #include "services/analytics/firebase_analytics.h"
 #include "services/analytics/firebase_initializer.h"
 #include "services/analytics/singular_analytics.h"
@@ -522,6 +523,7 @@ void AppInitializer::RegisterGameScreens() {
   OverseerService::UI::LevelUpPopup::ManagerPopupScene::Register();
   Gacha::UI::GachaScene::Register();
   GameQuests::UI::QuestsPanel::Register();
+  ::Shop::UI::PurchaseSuccessPopupScene::Register({sceneLoader, Lookup<Localization::ILocalization>("ILocalization")});
 }
 
 void AppInitializer::OnGameStarted() {
