@@ -43,10 +43,10 @@ const Color kClose = Color::FromBytes(226, 214, 190);
 // Two columns of tiles between the top bar's counters and the bottom bar, at the portrait
 // reference (1080 x 1920).
 constexpr Vector2 kPanelSize{1040, 1330};
-constexpr Vector2 kPanelPosition{0, 0};
+constexpr Vector2 kPanelPosition{0, -20};
 constexpr Vector2 kTileSize{500, 280};
 constexpr float kColumnX = 260;
-constexpr float kFirstRowY = 430;
+constexpr float kFirstRowY = 400;
 constexpr float kRowStep = 300;
 
 engine::Text* TextOn(GameObject* go, float fontSize, Color color, engine::Alignment alignment = engine::Alignment::MiddleCenter) {

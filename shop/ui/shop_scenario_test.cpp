@@ -6,24 +6,13 @@
 #include <string>
 
 #include "engine/button.h"
-#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
-#include "foundation/fake_logger.h"
-#include "foundation/game_services.h"
 #include "gacha/overseers_gacha.h"
 #include "hud/bars/hud_bars_builder.h"
-#include "platform/billing/local_billing_service.h"
-#include "services/i_remote_config.h"
-#include "shop/shop_presets.h"
-#include "shop/shop_products_config.h"
-#include "shop/shop_service.h"
-#include "shop/ui/gacha_free_shop_item.h"
+#include "shop/ui/shop_game_scene_test_world.h"
 #include "shop/ui/shop_item.h"
 #include "shop/ui/shop_panel_builder.h"
-#include "shop/ui/shop_ui_test_world.h"
-#include "startup/game_scene/game_scene_builder.h"
-#include "startup/game_scene/game_scene_test_world.h"
 
 namespace Plumvale2::Shop {
 namespace {
@@ -36,50 +25,19 @@ constexpr double kStartingHC = 0;     // data/CreditConfig.json
 
 class ShopScenarioTest : public ::testing::Test {
  protected:
-  ShopScenarioTest() {
-    engine::SceneManager::Register(Gacha::OverseersGacha::kGachaSceneName, [](engine::Scene&) {});
-    engine::SceneManager::Register("PurchaseSuccessPopup", [](engine::Scene&) {});
-    IAP::ShopService::RegisterLoadingScene();
-    world.OpenGameSceneAfterTheIntro();
-    using ServiceLocator::GameServices;
-    remote->values[GachaFreeShopItem::kDelayRemoteKey] = "3600";
-    GameServices::RegisterService<KorvixGames::Firebase::IRemoteConfig>(remote);
-    gacha = Gacha::OverseersGacha::Create(world.persistentData, world.overseers, world.loader);
-    GameServices::RegisterService<Gacha::IOverseersGacha>(gacha);
-    billing = std::make_shared<platform::LocalBillingService>(
-        platform::LocalBillingService::ParseCatalogue(*engine::Resources::LoadJson("Configs/Shop/StoreCatalogue")));
-    shop = std::make_shared<IAP::ShopService>(world.analytics, std::make_shared<plumtest::FakeLogger>(), world.counting,
-                                              world.wallet, world.economy, billing, ShopProductsConfig::Load(),
-                                              ::Shop::Configs::ShopPresets::Load());
-    world.harness.Await(shop->Init());
-    GameServices::RegisterService<IAP::IShopService>(shop);
-    // The scene again, now that the shop's services are there, as start-up has them.
-    world.loader->LoadScene(GameSceneBuilder::kSceneName, engine::LoadMode::Single);
-    Pump();
-  }
-  ~ShopScenarioTest() override {
-    shop.reset();
-    billing.reset();
-  }
+  ShopScenarioTest() { world.OpenGameSceneWithTheShop(); }
 
-  void Pump(int frames = 6) {
-    for (int i = 0; i < frames; ++i) {
-      shop->Update(0);
-      world.harness.Step();
-    }
-  }
+  void Pump(int frames = 6) { world.Pump(frames); }
   bool ShopShown() const {
     engine::GameObject* container = world.Named(B::kContainer);
     return container != nullptr && container->ActiveInHierarchy();
   }
   double HC() const { return world.wallet->GetCreditValue("HC"); }
 
-  plumtest::GameSceneTestWorld world;
+  plumtest::ShopGameSceneWorld world;
   engine::UiTestDriver ui{&world.harness};
-  std::shared_ptr<plumtest::RemoteValues> remote = std::make_shared<plumtest::RemoteValues>();
-  std::shared_ptr<Gacha::OverseersGacha> gacha;
-  std::shared_ptr<platform::LocalBillingService> billing;
-  std::shared_ptr<IAP::ShopService> shop;
+  std::shared_ptr<Gacha::OverseersGacha>& gacha = world.gacha;
+  std::shared_ptr<platform::LocalBillingService>& billing = world.billing;
 };
 
 TEST_F(ShopScenarioTest, TheShopOpensFromTheBarAndTheCounterAndSellsAPackAndAFreeDraw) {
