@@ -49,7 +49,7 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
   EXPECT_EQ(RootNames(), (std::vector<std::string>{kGameRoot, kMainCamera, kVirtualCameras, kFlashCanvas,
                                                    kCameraScroller, kWorldCanvas, kPlumvaleUI, Hud::HudBarsBuilder::kHudCanvas,
                                                    kQuestsCanvas, kIntroCanvas, "BreakingNewsCamera", kUserIdCanvas,
-                                                   GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas}))
+                                                   GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas, "ShopCanvas"}))
       << "the start order";
   world.harness.Step(3);
 
@@ -180,11 +180,12 @@ TEST(GameSceneTest, ANewPlayerReadsMoneyAndRankOnTheBarsAndOpensWhatIsBuilt) {
   EXPECT_EQ(ui.ReadText(Builder::kMoneyText), "$10.00 ") << "the starting balance";
   EXPECT_EQ(ui.ReadText(Builder::kHardCurrencyText), "0");
   EXPECT_EQ(ui.ReadText(Builder::kRankText), "0");
-  // Only the upgrade panel is in the scene yet: the other panels' buttons are hidden; no overseer,
-  // no survey, one tier.
+  // Only the upgrade panel and the shop are in the scene yet: the other panels' buttons are hidden;
+  // no overseer, no survey, one tier.
   EXPECT_TRUE(Shown(Builder::kUpgradeMenuButton));
+  EXPECT_TRUE(Shown(Builder::kShopButton));
   for (const char* button : {Builder::kPowerRainButton, Builder::kLandmarksButton,
-                             Builder::kShopButton, Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
+                             Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
                              Builder::kTierUpButton, Builder::kTierDownButton})
     EXPECT_FALSE(Shown(button)) << button;
   EXPECT_TRUE(Shown(Builder::kSettingsButton));

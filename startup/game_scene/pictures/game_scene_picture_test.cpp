@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/button.h"
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
 #include "engine/sdl/sdl_window.h"
@@ -115,6 +116,8 @@ TEST_F(GameScenePictureTest, TheBarsFrameTheTreeWithMoneyAtTheTopAndTheMenuAtThe
   bottom->SetPowerRainPanel(panels->AddComponent<plumtest::FakePowerRainPanel>());
   bottom->SetLandmarksScreen(engine::GameObject::Create("LandmarksScreen", panels));
   world.overseers->AddOverseerToken(world.overseers->OverseerCollection()->begin()->first, 1);
+  // The shop button as it looks once the first branch grows (a new player's is dimmed).
+  world.Named(Hud::HudBarsBuilder::kShopButton)->GetComponent<engine::Button>()->SetInteractable(true);
   world.harness.Step();
   engine::UiTestDriver ui(&world.harness);
   EXPECT_EQ(ui.ReadText(Hud::HudBarsBuilder::kMoneyText), "$1.23 M");
