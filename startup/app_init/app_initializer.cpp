@@ -82,6 +82,7 @@
 #include "quests/quest_manager.h"
 #include "quests/results/quest_results_manager.h"
 #include "quests/ui/quests_panel.h"
+#include "shop/ui/purchase_success_popup_scene.h"
 #include "services/analytics/firebase_analytics.h"
 #include "services/analytics/firebase_initializer.h"
 #include "services/analytics/singular_analytics.h"
@@ -535,6 +536,7 @@ void AppInitializer::RegisterGameScreens() {
       {Lookup<GameEconomy::IGameEconomyController>("IGameEconomyController"),
        Lookup<Plumvale2::Ads::IAdsService>("IAdsService"), sceneLoader, backKey,
        Lookup<KorvixGames::IAnalytics>("IAnalytics"), audio});
+  ::Shop::UI::PurchaseSuccessPopupScene::Register({sceneLoader, Lookup<Localization::ILocalization>("ILocalization")});
 }
 
 void AppInitializer::OnGameStarted() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/camera_brain.h"
 #include "engine/canvas.h"
@@ -38,6 +39,10 @@
 #include "quests/ui/quest_panel_services.h"
 #include "quests/ui/quests_panel.h"
 #include "quests/ui/quests_panel_ui.h"
+#include "shop/ui/shop_button.h"
+#include "shop/ui/shop_panel_builder.h"
+#include "shop/ui/shop_ui.h"
+#include "shop/ui/shop_ui_services.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/user_id_text.h"
 #include "startup/get_main_camera_to_canvas.h"
@@ -266,6 +271,17 @@ void Build(engine::Scene& scene) {
   // birds cross whatever tier the camera shows.
   LittleBird::LittleBirdSpawner::Build(*mainCamera, kLittleBirdSpawnerPosition,
                                        LittleBird::LittleBirdServices::FromLocator(), engine::Random::Default());
+
+  // 15. The shop panel; the bottom bar and the hard-currency counter open it. Its button waits
+  // for the first active branch.
+  const Shop::ShopUIServices shopServices = Shop::ShopUIServices::FromLocator();
+  engine::GameObject& topHud = *bars.topHud->gameObject();
+  bars.bottomHud->SetShop(Shop::ShopPanelBuilder::Build(scene, shopServices,
+                                                        Below(topHud, Hud::HudBarsBuilder::kMoneyText),
+                                                        Below(topHud, Hud::HudBarsBuilder::kHardCurrencyText)));
+  if (engine::GameObject* shopButton = Below(*bars.bottomHud->gameObject(), Hud::HudBarsBuilder::kShopButton))
+    shopButton->AddComponent<ShopButton>(shopServices.uiMediator, shopServices.economy)->shopButtonObject =
+        shopButton->GetComponent<engine::Button>();
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(GameSceneTest, ANewPlayerOpensTheGameOnTheIntroWithTheFirstStageInView) {
                                                    Screens::kRainCanvas, Screens::kPanelsCanvas, kQuestsCanvas, kIntroCanvas,
                                                    "BreakingNewsCamera", kUserIdCanvas,
                                                    GameEconomy::UI::UpgradePanelBuilder::kUpgradeCanvas,
-                                                   kOverseerScreenCanvas, kFamePhoneCanvas}))
+                                                   kOverseerScreenCanvas, kFamePhoneCanvas, "ShopCanvas"}))
       << "the start order";
   world.harness.Step(3);
 
@@ -219,8 +219,8 @@ TEST(GameSceneTest, ANewPlayerReadsMoneyAndRankOnTheBarsAndOpensWhatIsBuilt) {
   // overseers for the first unlock, the survey for its branch; one tier has no arrows.
   EXPECT_TRUE(Shown(Builder::kUpgradeMenuButton));
   EXPECT_TRUE(Shown(Builder::kLandmarksButton));
-  for (const char* button : {Builder::kPowerRainButton,
-                             Builder::kShopButton, Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
+  EXPECT_TRUE(Shown(Builder::kShopButton));
+  for (const char* button : {Builder::kPowerRainButton, Builder::kOverseersButtonGroup, Builder::kSurveyButtonGroup,
                              Builder::kTierUpButton, Builder::kTierDownButton})
     EXPECT_FALSE(Shown(button)) << button;
   EXPECT_TRUE(Shown(Builder::kSettingsButton));

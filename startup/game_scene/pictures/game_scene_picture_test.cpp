@@ -17,6 +17,7 @@
 #include "economy/branch.h"
 #include "economy/game_economy_controller.h"
 #include "economy/tree_tier.h"
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/event_system.h"
 #include "engine/input.h"
@@ -126,6 +127,8 @@ TEST_F(GameScenePictureTest, TheBarsFrameTheTreeWithMoneyAtTheTopAndTheMenuAtThe
   bottom->SetPowerRainPanel(panels->AddComponent<plumtest::FakePowerRainPanel>());
   bottom->SetLandmarksScreen(engine::GameObject::Create("LandmarksScreen", panels));
   world.overseers->AddOverseerToken(world.overseers->OverseerCollection()->begin()->first, 1);
+  // The shop button as it looks once the first branch grows (a new player's is dimmed).
+  world.Named(Hud::HudBarsBuilder::kShopButton)->GetComponent<engine::Button>()->SetInteractable(true);
   world.harness.Step();
   engine::UiTestDriver ui(&world.harness);
   EXPECT_EQ(ui.ReadText(Hud::HudBarsBuilder::kMoneyText), "$1.23 M");
