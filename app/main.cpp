@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/app_start.h"
+#include "app/screen_opener.h"
 #include "app/input_script.h"
 #include "engine/application.h"
 #include "engine/audio_backend.h"
@@ -40,6 +41,7 @@ struct Options {
   long frames = -1;  // -1: until the window closes
   std::filesystem::path screenshot;
   std::filesystem::path input;
+  std::string open;  // a screen to open once the game has started
 };
 
 void PrintUsage() {
@@ -48,7 +50,11 @@ void PrintUsage() {
                "  --frames N         stop after N frames\n"
                "  --screenshot FILE  write the last frame drawn as PNG (with the window; offscreen\n"
                "                     when there is no display)\n"
-               "  --input FILE       play the pointer and key events of a JSON file, by frame\n";
+               "  --input FILE       play the pointer and key events of a JSON file, by frame\n"
+               "  --open NAME        once the game has started (without the intro), open a screen:\n"
+               "                     ";
+  for (const std::string& name : app::ScreenOpener::Names()) std::cerr << name << ' ';
+  std::cerr << '\n';
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -60,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.screenshot = argv[++i];
     } else if (arg == "--input" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.input = argv[++i];
+    } else if (arg == "--open" && i + 1 < argc && app::ScreenOpener::IsKnown(argv[i + 1])) {
+      options.open = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc) {
       char* end = nullptr;
       options.frames = std::strtol(argv[++i], &end, 10);
@@ -179,6 +187,7 @@ int main(int argc, char** argv) {
     engine::InstallPresentationWiring();
     engine::Application::SetQuitHandler([&runtime] { runtime.Quit(); });
     OutsideServices services;
+    if (!options.open.empty()) app::ScreenOpener::Install(options.open);
     app::AppStart::Options startOptions;
     startOptions.startup.quitOnFailure = options.headless;  // nobody is there to press Quit
     app::AppStart::Start(services.consent, startOptions);
