@@ -25,15 +25,18 @@ void AppStart::RegisterScenes(Plumvale2::AppInitializer::Options startup,
                               std::optional<Plumvale2::AppInitializer::Platforms> platforms) {
   DemoScene::Register();
   Plumvale2::Popups::ApplicationPopups::Register();
-  KorvixGames::PopupPrivacyPoliceGDPRScene::Register(std::make_shared<platform::UrlOpener>());
+  // One opener for the run: its call log starts afresh when one is made.
+  auto urlOpener = std::make_shared<platform::UrlOpener>();
+  KorvixGames::PopupPrivacyPoliceGDPRScene::Register(urlOpener);
   Plumvale2::IAP::ShopService::RegisterLoadingScene();
   Plumvale2::GameSceneBuilder::Register();
   BreakingNews::BreakingNewsScene::Register();
-  Plumvale2::StartupScene::Register([startup, platforms = std::move(platforms)](engine::GameObject& object) {
+  Plumvale2::StartupScene::Register([startup, platforms = std::move(platforms), urlOpener](engine::GameObject& object) {
     // The start-up object's logger configuration is game data: "LoggerConfig", or a silent logger.
     auto loggerConfig = KorvixGames::LoggerConfig::Load("LoggerConfig").value_or(KorvixGames::LoggerConfig{});
-    object.AddComponent<Plumvale2::AppInitializer>(std::move(loggerConfig),
-                                                   platforms ? *platforms : Plumvale2::AppInitializer::Platforms::Local(),
+    auto given = platforms ? *platforms : Plumvale2::AppInitializer::Platforms::Local();
+    if (!given.urlOpener) given.urlOpener = urlOpener;
+    object.AddComponent<Plumvale2::AppInitializer>(std::move(loggerConfig), std::move(given),
                                                    Plumvale2::AppInitializer::ConsentGate::FromCMP(), startup);
   });
   KorvixGames::CMP::CMPInitialScene::RegisterScene(Plumvale2::StartupScene::kSceneName);

@@ -73,3 +73,18 @@ using Declaration = std::variant<QAToolsButtonAttribute, QAToolsCategoryLevelBut
 // The heading a declaration is listed under.
 std::string CategoryOf(const Declaration& declaration);
 }  // namespace QAToolsPanel
+
+namespace QAToolsPanel {
+// A button declaration in one expression: Button("Currency", "x 10", {10.0}, 0.9f, 0.6f, 0.9f).
+inline QAToolsButtonAttribute Button(std::string category, std::string label, std::vector<QAValue> arguments = {},
+                                     float r = 1, float g = 1, float b = 1) {
+  QAToolsButtonAttribute button;
+  button.category = std::move(category);
+  button.ButtonName = std::move(label);
+  button.Arguments = std::move(arguments);
+  button.ColorR = r;
+  button.ColorG = g;
+  button.ColorB = b;
+  return button;
+}
+}  // namespace QAToolsPanel

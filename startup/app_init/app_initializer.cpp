@@ -72,6 +72,9 @@
 #include "platform/http/http_client.h"
 #include "platform/notifications/local_notification_platform.h"
 #include "platform/review/local_store_review.h"
+#include "platform/url_opener.h"
+#include "qa/commands/game_qa_commands.h"
+#include "qa/debug_console.h"
 #include "quests/game_quest_kinds.h"
 #include "quests/i_quest_manager.h"
 #include "quests/quest_config_kinds.h"
@@ -197,6 +200,8 @@ void AppInitializer::Awake() {
   isGameStarted = false;
   isGameStarting = false;
   engine::Object::DontDestroyOnLoad(gameObject());
+  if (engine::Application::IsDevelopmentBuild() && !debugConsole)
+    debugConsole = std::make_shared<QAToolsPanel::DebugConsole>();
 }
 
 void AppInitializer::Start() {
@@ -522,6 +527,9 @@ void AppInitializer::RegisterGameScreens() {
   OverseerService::UI::LevelUpPopup::ManagerPopupScene::Register();
   Gacha::UI::GachaScene::Register();
   GameQuests::UI::QuestsPanel::Register();
+  // Development builds only: the QA panel over every command.
+  if (engine::Application::IsDevelopmentBuild())
+    QATool::StartQATools(debugConsole, platforms.urlOpener ? platforms.urlOpener : std::make_shared<platform::UrlOpener>());
 }
 
 void AppInitializer::OnGameStarted() {

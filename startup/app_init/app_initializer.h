@@ -22,7 +22,11 @@ class IAdSdk;
 class INotificationPlatform;
 class IStoreReview;
 class IBillingService;
+class UrlOpener;
 }  // namespace platform
+namespace QAToolsPanel {
+class DebugConsole;
+}
 
 namespace KorvixGames {
 class ILogger;
@@ -77,6 +81,8 @@ class AppInitializer final : public engine::Component {
     std::shared_ptr<platform::INotificationPlatform> notifications;
     std::shared_ptr<platform::IStoreReview> review;
     std::shared_ptr<platform::IBillingService> billing;
+    // Shared with the consent popup; the QA tools' log export mails through it. None: one is made.
+    std::shared_ptr<platform::UrlOpener> urlOpener;
     // The local stand-ins the game runs on.
     static Platforms Local();
   };
@@ -149,6 +155,8 @@ class AppInitializer final : public engine::Component {
   std::shared_ptr<Plumvale2::IAP::ShopService> shop;
   std::unique_ptr<::GameEconomy::SaveCheckpoint> checkpoint;
   std::vector<engine::Subscription> walletSubscriptions;
+  // Development builds: the log from the start of the run, for the QA tools' console.
+  std::shared_ptr<QAToolsPanel::DebugConsole> debugConsole;
 
   bool isGameStarted = false;
   // Set by the first consent answer (or the gate), before the modules are built: a second
