@@ -25,6 +25,8 @@ class FakeGameEconomyController final : public GameEconomy::IGameEconomyControll
     currentStage = stage;
   }
   void SetHasActiveBranch(bool active) { hasActiveBranch = active; }
+  // What GetActiveTiers answers (none unless a test sets some).
+  TierList activeTiers;
   // What the economy does when a grow completes a stage or a tier.
   void RaiseUpgradeStage(int stage) {
     currentStage = stage;
@@ -40,7 +42,7 @@ class FakeGameEconomyController final : public GameEconomy::IGameEconomyControll
   void Reset() override {}
   double GetLastActiveBranchProfit() override { return 0; }
   double GetLastActiveBranchProfitPerTier(int) override { return 0; }
-  TierList GetActiveTiers() const override { return {}; }
+  TierList GetActiveTiers() const override { return activeTiers; }
   std::shared_ptr<Plumvale2::Tree::TreeTier> GetCurrentTier() const override {
     return std::make_shared<Plumvale2::Tree::TreeTier>(
         Plumvale2::Tree::TierConfig{}, GameEconomy::TierDRM{"Tier" + std::to_string(currentTier), currentStage},

@@ -72,6 +72,8 @@ class Application {
   // The application's reverse-domain identifier, as the store knows it; the setter overrides it.
   static std::string Identifier();
   static void SetIdentifier(std::optional<std::string> identifier);
+  // True without NDEBUG (presets debug, ci, tsan), false in release; the game never changes it.
+  // The setter is the tests' switch, to play a release build's rules in a test binary.
   static bool IsDevelopmentBuild();
   static void SetDevelopmentBuild(std::optional<bool> development);
 

@@ -3,11 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/key_code.h"
 #include "engine/vector.h"
 
 namespace engine {
-
-enum class KeyCode { None, Escape, Return, Space, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow };
 
 // One raw pointer report. Positions are screen pixels, origin bottom-left, y up.
 struct PointerEvent {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,17 @@ class UrlOpener {
   // helper cannot be started.
   bool Open(const std::string& url);
 
+  // A new mail in the mail program: "mailto:" + address + "?subject=" + subject + "&body=" + body,
+  // subject and body percent-encoded as RFC 6068 asks (space as %20, every byte outside the
+  // unreserved set encoded). A body over kMaxMailBodyBytes is cut, at a character boundary, and
+  // ends with kTruncatedMark, so one argument can carry it. False, with the reason logged, for an
+  // address that is not a plain addr-spec (local part, '@', host name).
+  static constexpr std::size_t kMaxMailBodyBytes = 32 * 1024;
+  static constexpr std::string_view kTruncatedMark = "[truncated]";
+  bool OpenMailto(const std::string& address, const std::string& subject, const std::string& body);
+  // Public for tests: the link OpenMailto opens; empty for a refused address.
+  static std::string MailtoUrl(const std::string& address, const std::string& subject, const std::string& body);
+
   Mode GetMode() const { return mode_; }
   const CallLog& Calls() const { return calls_; }
 
@@ -38,6 +50,7 @@ class UrlOpener {
   static bool IsOpenable(std::string_view url);
 
  private:
+  bool Launch(const std::string& url);
   // Collects helpers that have ended, so none lingers as a zombie.
   void ReapChildren();
 

@@ -108,5 +108,46 @@ TEST_F(UrlOpenerTest, AMissingHelperIsReported) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "cannot start xdg-open"));
 }
 
+TEST(UrlOpenerMailtoTest, EncodesSubjectAndBodyAsRfc6068Asks) {
+  EXPECT_EQ(UrlOpener::MailtoUrl("qa+logs@example.com", "Log a b, 12/28/2026", "line 1\nx=y&z?"),
+            "mailto:qa%2Blogs@example.com?subject=Log%20a%20b%2C%2012%2F28%2F2026&body=line%201%0Ax%3Dy%26z%3F");
+}
+
+TEST(UrlOpenerMailtoTest, RefusesAddressesThatAreNotPlain) {
+  for (const char* address : {"", "nobody", "@example.com", "a@", "a b@example.com", "a@ex?ample.com",
+                              "a@example.com?cc=b@example.com", "a@.example.com", "a@b@example.com"})
+    EXPECT_EQ(UrlOpener::MailtoUrl(address, "s", "b"), "") << address;
+}
+
+TEST(UrlOpenerMailtoTest, CapsALongBodyAtACharacterBoundary) {
+  constexpr std::size_t kMax = UrlOpener::kMaxMailBodyBytes;
+  const std::string exact(kMax, 'a');
+  EXPECT_EQ(UrlOpener::MailtoUrl("a@b.c", "s", exact), "mailto:a@b.c?subject=s&body=" + exact);
+  // Two-byte characters straddling the cut: the cut never splits one.
+  std::string body;
+  while (body.size() <= kMax) body += "\xC3\xA9";
+  const std::string url = UrlOpener::MailtoUrl("a@b.c", "s", body);
+  const std::string tail = "%5Btruncated%5D";
+  ASSERT_GE(url.size(), tail.size());
+  EXPECT_EQ(url.substr(url.size() - tail.size()), tail);
+  const std::string encodedBody = url.substr(std::string("mailto:a@b.c?subject=s&body=").size());
+  // Each é is "%C3%A9" (6 characters); the kept part is whole characters within the cap.
+  const std::size_t kept = encodedBody.size() - tail.size();
+  EXPECT_EQ(kept % 6, 0u);
+  EXPECT_LE(kept / 6 * 2 + UrlOpener::kTruncatedMark.size(), kMax);
+  EXPECT_GT(kept / 6 * 2 + UrlOpener::kTruncatedMark.size(), kMax - 2);
+}
+
+TEST_F(UrlOpenerTest, AMailIsRecordedInRecordModeAndABadAddressRefused) {
+  UrlOpener opener(UrlOpener::Mode::Record);
+  EXPECT_TRUE(opener.OpenMailto("support@example.com", "Log", "a b"));
+  EXPECT_FALSE(opener.OpenMailto("not an address", "Log", "body"));
+  const auto calls = opener.Calls().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].dump(),
+            R"({"call":"OpenMailto","mode":"record","url":"mailto:support@example.com?subject=Log&body=a%20b"})");
+  EXPECT_EQ(calls[1].dump(), R"({"call":"Refused"})");
+}
+
 }  // namespace
 }  // namespace platform

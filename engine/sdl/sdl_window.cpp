@@ -4,8 +4,10 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <stdexcept>
 
+#include "engine/clipboard.h"
 #include "engine/draw_list.h"
 #include "engine/event_system.h"
 #include "engine/fingers.h"
@@ -38,8 +40,13 @@ KeyCode ToKeyCode(SDL_Keycode key) {
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_UP: return KeyCode::UpArrow;
     case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return KeyCode::None;
+    default: break;
   }
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+  return KeyCode::None;
 }
 
 }  // namespace
@@ -48,6 +55,7 @@ struct SdlWindow::Impl {
   Runtime& runtime;
   Options options;
   bool videoStarted = false;
+  bool clipboardInstalled = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   std::shared_ptr<SdlFonts> fonts;
@@ -65,6 +73,8 @@ struct SdlWindow::Impl {
   Impl(Runtime& r, Options o) : runtime(r), options(std::move(o)) {}
 
   ~Impl() {
+    // The clipboard goes back to the process's own text while the video system is still up.
+    if (clipboardInstalled) Clipboard::SetBackend({});
     if (renderHook != 0 && Runtime::Current() == &runtime) runtime.RemovePhaseHook(renderHook);
     if (measurer && &TextMeasurer::Current() == measurer.get()) TextMeasurer::Set(nullptr);
     if (renderer) Fingers::SetScreenDpi(previousDpi);
@@ -265,6 +275,17 @@ SdlWindow::SdlWindow(Runtime& runtime, Options options) : impl_(std::make_unique
   m.measurer = std::make_shared<SdlTextMeasurer>(m.fonts);
   m.renderer = std::make_unique<SdlRenderer>(m.sdlRenderer, m.fonts);
   TextMeasurer::Set(m.measurer);
+  m.clipboardInstalled = true;
+  Clipboard::SetBackend({[](const std::string& text) {
+                           if (SDL_SetClipboardText(text.c_str()) != 0)
+                             Log::Error(std::string("Clipboard: SDL refused the text: ") + SDL_GetError());
+                         },
+                         [] {
+                           char* text = SDL_GetClipboardText();
+                           std::string out = text ? text : "";
+                           SDL_free(text);
+                           return out;
+                         }});
 
   m.previousDpi = Fingers::ScreenDpi();
   float dpi = 0;

@@ -76,6 +76,9 @@
 #include "platform/notifications/local_notification_platform.h"
 #include "platform/review/local_store_review.h"
 #include "platform/url_opener.h"
+#include "qa/commands/game_qa_commands.h"
+#include "qa/commands/i_snapshot_store.h"
+#include "qa/debug_console.h"
 #include "quests/game_quest_kinds.h"
 #include "quests/i_quest_manager.h"
 #include "quests/quest_config_kinds.h"
@@ -105,6 +108,7 @@
 #include "shop/virtual_products/i_virtual_product_service.h"
 #include "shop/virtual_products/virtual_product_service.h"
 #include "startup/app_init/startup_error_screen.h"
+#include "startup/app_init/game_snapshot_store.h"
 #include "startup/application_popups.h"
 #include "startup/back_key_service.h"
 #include "startup/game_scene/game_root.h"
@@ -202,6 +206,8 @@ void AppInitializer::Awake() {
   isGameStarted = false;
   isGameStarting = false;
   engine::Object::DontDestroyOnLoad(gameObject());
+  if (engine::Application::IsDevelopmentBuild() && !debugConsole)
+    debugConsole = std::make_shared<QAToolsPanel::DebugConsole>();
 }
 
 void AppInitializer::Start() {
@@ -537,6 +543,12 @@ void AppInitializer::RegisterGameScreens() {
        Lookup<Plumvale2::Ads::IAdsService>("IAdsService"), sceneLoader, backKey,
        Lookup<KorvixGames::IAnalytics>("IAnalytics"), audio});
   ::Shop::UI::PurchaseSuccessPopupScene::Register({sceneLoader, Lookup<Localization::ILocalization>("ILocalization")});
+  // Development builds only: the QA panel over every command.
+  if (engine::Application::IsDevelopmentBuild()) {
+    GameServices::RegisterService<KorvixGames::Database::Tools::ISnapshotStore>(
+        std::make_shared<GameSnapshotStore>(wallet));
+    QATool::StartQATools(debugConsole, platforms.urlOpener ? platforms.urlOpener : std::make_shared<platform::UrlOpener>());
+  }
 }
 
 void AppInitializer::OnGameStarted() {

@@ -24,6 +24,9 @@ class IStoreReview;
 class IBillingService;
 class UrlOpener;
 }  // namespace platform
+namespace QAToolsPanel {
+class DebugConsole;
+}
 
 namespace KorvixGames {
 class ILogger;
@@ -78,7 +81,8 @@ class AppInitializer final : public engine::Component {
     std::shared_ptr<platform::INotificationPlatform> notifications;
     std::shared_ptr<platform::IStoreReview> review;
     std::shared_ptr<platform::IBillingService> billing;
-    // The system browser (the survey's page opens there too); none: pages show in the game only.
+    // The system browser (the survey's page and the QA tools' mail export open there too); none:
+    // pages show in the game only.
     std::shared_ptr<platform::UrlOpener> urlOpener;
     // The local stand-ins the game runs on.
     static Platforms Local();
@@ -152,6 +156,8 @@ class AppInitializer final : public engine::Component {
   std::shared_ptr<Plumvale2::IAP::ShopService> shop;
   std::unique_ptr<::GameEconomy::SaveCheckpoint> checkpoint;
   std::vector<engine::Subscription> walletSubscriptions;
+  // Development builds: the log from the start of the run, for the QA tools' console.
+  std::shared_ptr<QAToolsPanel::DebugConsole> debugConsole;
 
   bool isGameStarted = false;
   // Set by the first consent answer (or the gate), before the modules are built: a second

@@ -48,6 +48,7 @@
 #include "platform/analytics/local_analytics_service.h"
 #include "platform/service_fault.h"
 #include "platform/url_opener.h"
+#include "qa/qa_tools_host.h"
 #include "quests/i_quest_manager.h"
 #include "services/analytics/firebase_initializer.h"
 #include "services/consent/i_privacy_policy_gdpr.h"
@@ -354,6 +355,20 @@ TEST(AppInitializerTest, RegistersInTheTablesOrderAndTheEconomyBeforeItsInitEnds
   EXPECT_FALSE(world.watcher->landmarksWithEconomy) << "the landmarks register after their Init";
   EXPECT_LT(world.watcher->firstSeen["IGameEconomyController"], world.watcher->firstSeen["IBreakingNewsService"])
       << "the economy is found while its Init runs";
+}
+
+TEST(AppInitializerTest, ADevelopmentBuildStartsWithTheQAPanelAndAReleaseBuildWithout) {
+  for (const bool development : {true, false}) {
+    SCOPED_TRACE(development ? "development" : "release");
+    StartupWorld world;  // its harness drops the application's overrides: the switch comes after
+    engine::Application::SetDevelopmentBuild(development);
+    world.Launch(false, true);
+    world.Settle();
+    ASSERT_TRUE(world.startup->IsGameStarted()) << world.startup->CurrentStep();
+    EXPECT_EQ(engine::Object::FindObjectOfType<QAToolsPanel::QAToolsHost>() != nullptr, development);
+    EXPECT_EQ(engine::GameObject::Find(QAToolsPanel::QAToolsHost::kButtonName) != nullptr, development);
+  }
+  engine::Application::SetDevelopmentBuild(std::nullopt);
 }
 
 TEST(AppInitializerTest, TheSecondLaunchCountsTwoSessionsAndAQuitAndRestartKeepsEverything) {
