@@ -62,7 +62,7 @@ void GachaQATools::DisplaySpecificOverseerGacha(std::string overseerId) {
   group.Weight = 1;
   group.ResultEntries.push_back(std::make_shared<OverseerTokenGachaResultEntry>(overseerId, overseers));
   group.ResultEntries.front()->ExecuteResult(group);
-  OverseersGacha::DisplayGachaCutscene(*loader, false, overseerId);
+  OverseersGacha::DisplayGachaCutscene(loader, false, overseerId);
 }
 
 void GachaQATools::Register(QAToolsPanel::QAToolsRegistry& registry) {
