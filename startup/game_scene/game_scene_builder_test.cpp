@@ -358,7 +358,7 @@ TEST(GameSceneTest, TheFirstLaunchScriptsSwipeCrossesTheNewPlayersCrown) {
   const auto script = nlohmann::json::parse(in);
   std::vector<nlohmann::json> swipe;
   for (const auto& event : script.at("events"))
-    if (event.at("frame").get<int>() >= 300 && event.at("frame").get<int>() < 320) swipe.push_back(event);
+    if (event.at("frame").get<int>() >= 1400 && event.at("frame").get<int>() < 1420) swipe.push_back(event);
   ASSERT_FALSE(swipe.empty());
 
   engine::Screen::SetSize(450, 800);
