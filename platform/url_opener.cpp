@@ -40,7 +40,7 @@ std::string PercentEncoded(std::string_view text) {
   return out;
 }
 
-// A plain addr-spec: an atom-like local part, '@', a host name of letters, digits, '-' and '.'.
+// A plain mail address: an atom-like local part, '@', a host name of letters, digits, '-' and '.'.
 bool IsMailAddress(std::string_view address) {
   const std::size_t at = address.find('@');
   if (at == std::string_view::npos || at == 0 || at + 1 >= address.size()) return false;

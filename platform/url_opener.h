@@ -36,7 +36,7 @@ class UrlOpener {
   // subject and body percent-encoded as RFC 6068 asks (space as %20, every byte outside the
   // unreserved set encoded). A body over kMaxMailBodyBytes is cut, at a character boundary, and
   // ends with kTruncatedMark, so one argument can carry it. False, with the reason logged, for an
-  // address that is not a plain addr-spec (local part, '@', host name).
+  // address that is not a plain mail address (local part, '@', host name).
   static constexpr std::size_t kMaxMailBodyBytes = 32 * 1024;
   static constexpr std::string_view kTruncatedMark = "[truncated]";
   bool OpenMailto(const std::string& address, const std::string& subject, const std::string& body);

@@ -49,7 +49,7 @@
 #include "startup/plumvale_ui.h"
 #include "startup/stack_camera_to_main_camera.h"
 #include "tree_view/builder/tree_base_position.h"
-#include "tree_view/builder/tree_piece_templates.h"
+#include "tree_view/builder/tree_trunk_templates.h"
 #include "tree_view/builder/visual_tree.h"
 #include "tree_view/builder/visual_tree_controller.h"
 #include "tree_view/camera_scroller.h"
@@ -123,7 +123,7 @@ engine::GameObject* Below(engine::GameObject& root, const std::string& name) {
 
 // The templates the tree's data names, in the runtime the scene is built in.
 void RegisterTreeTemplates() {
-  Tree::TreePieceTemplates::Register();
+  Tree::TrunkTemplates::Register();
   Tree::TreeViewTemplates::Register();
   GameEconomy::UI::BranchStatusTemplates::Register();
 }

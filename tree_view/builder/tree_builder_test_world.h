@@ -21,7 +21,7 @@
 #include "hud/branch_status/branch_status_templates.h"
 #include "startup/plumvale_ui.h"
 #include "tree_view/builder/tree_base_position.h"
-#include "tree_view/builder/tree_piece_templates.h"
+#include "tree_view/builder/tree_trunk_templates.h"
 #include "tree_view/builder/visual_tree.h"
 #include "tree_view/builder/visual_tree_controller.h"
 #include "tree_view/builder/visual_trunk.h"
@@ -37,7 +37,7 @@ class TreeBuilderTestWorld : public EconomyStartupTestWorld {
   void Start(const std::function<void()>& beforeTree = {}) {
     StartServices();
     StartEconomy();
-    Plumvale2::Tree::TreePieceTemplates::Register();
+    Plumvale2::Tree::TrunkTemplates::Register();
     Plumvale2::Tree::TreeViewTemplates::Register();
     Plumvale2::GameEconomy::UI::BranchStatusTemplates::Register();
     auto* cameraObject = engine::GameObject::Create("Main Camera");

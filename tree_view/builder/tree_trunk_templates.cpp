@@ -1,4 +1,4 @@
-#include "tree_view/builder/tree_piece_templates.h"
+#include "tree_view/builder/tree_trunk_templates.h"
 
 #include <array>
 
@@ -75,15 +75,15 @@ GameObject* Connection(GameObject& root, Vector2 joint, Vector2 size) {
 }
 
 void Root(GameObject& root, const std::string& sprite) {
-  root.AddComponent<engine::Animator>(TreePieceTemplates::Piece());
-  Art(root, sprite, kRootSize, TreePieceTemplates::kRootOrder);
+  root.AddComponent<engine::Animator>(TrunkTemplates::Piece());
+  Art(root, sprite, kRootSize, TrunkTemplates::kRootOrder);
   GameObject* joint = Connection(root, kRootJoint, kRootSize);
   root.AddComponent<VisualTrunk>()->connectionPosition = joint;
 }
 
 void TrunkPiece(GameObject& root, const std::string& sprite, const TrunkPicture& picture) {
-  root.AddComponent<engine::Animator>(TreePieceTemplates::Piece());
-  Art(root, sprite, kTrunkSize, TreePieceTemplates::kTrunkOrder);
+  root.AddComponent<engine::Animator>(TrunkTemplates::Piece());
+  Art(root, sprite, kTrunkSize, TrunkTemplates::kTrunkOrder);
   GameObject* joint = Connection(root, kTrunkJoint, kTrunkSize);
   // The piece's own list holds the lower places; the last two come from its BranchsPositions.
   std::vector<Vector3> places;
@@ -100,7 +100,7 @@ void TrunkPiece(GameObject& root, const std::string& sprite, const TrunkPicture&
 
 }  // namespace
 
-std::shared_ptr<const engine::AnimatorController> TreePieceTemplates::Piece() {
+std::shared_ptr<const engine::AnimatorController> TrunkTemplates::Piece() {
   static const auto controller = [] {
     using engine::AnimatedProperty;
     using engine::AnimationCurve;
@@ -123,7 +123,7 @@ std::shared_ptr<const engine::AnimatorController> TreePieceTemplates::Piece() {
   return controller;
 }
 
-void TreePieceTemplates::Register() {
+void TrunkTemplates::Register() {
   for (int tier = 1; tier <= kTiers; ++tier) {
     const std::string name = RootName(tier);
     engine::Templates::Register(name, [sprite = "Tree/" + name](GameObject& root) { Root(root, sprite); });
@@ -136,7 +136,7 @@ void TreePieceTemplates::Register() {
   }
 }
 
-std::vector<std::string> TreePieceTemplates::Names() {
+std::vector<std::string> TrunkTemplates::Names() {
   std::vector<std::string> names;
   for (int tier = 1; tier <= kTiers; ++tier) names.push_back(RootName(tier));
   for (const TrunkPicture& picture : Trunks()) names.push_back(TrunkName(picture.tier, picture.stage));

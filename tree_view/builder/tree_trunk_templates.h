@@ -12,7 +12,7 @@ namespace Plumvale2::Tree {
 // data uses: each tier's root ("Tier{n}_Root") and each stage's trunk piece
 // ("Tier{n}_Stage{m}_Trunk"). A piece stands on its bottom centre; its branch places and the joint
 // where the next piece attaches are the points data/Sprites/README.md gives for its picture.
-class TreePieceTemplates {
+class TrunkTemplates {
  public:
   static constexpr float kInDuration = 0.4f;
   // Draw order of the bark, under the branches and the tree top.

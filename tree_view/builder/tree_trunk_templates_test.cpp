@@ -1,4 +1,4 @@
-#include "tree_view/builder/tree_piece_templates.h"
+#include "tree_view/builder/tree_trunk_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +45,13 @@ nlohmann::json Load(const std::filesystem::path& path) {
   return nlohmann::json::parse(in);
 }
 
-class TreePieceTemplatesTest : public ::testing::Test {
+class TrunkTemplatesTest : public ::testing::Test {
  protected:
   engine::TestHarness harness;
 };
 
-TEST_F(TreePieceTemplatesTest, EveryTemplateTheTreesDataNamesIsRegistered) {
-  TreePieceTemplates::Register();
+TEST_F(TrunkTemplatesTest, EveryTemplateTheTreesDataNamesIsRegistered) {
+  TrunkTemplates::Register();
   TreeViewTemplates::Register();
   GameEconomy::UI::BranchStatusTemplates::Register();
   std::map<std::string, std::string> named;
@@ -66,8 +66,8 @@ TEST_F(TreePieceTemplatesTest, EveryTemplateTheTreesDataNamesIsRegistered) {
     EXPECT_TRUE(named.count(wanted)) << wanted;
 }
 
-TEST_F(TreePieceTemplatesTest, EveryTrunkOfTheDataHasAPlaceForEachOfItsBranches) {
-  TreePieceTemplates::Register();
+TEST_F(TrunkTemplatesTest, EveryTrunkOfTheDataHasAPlaceForEachOfItsBranches) {
+  TrunkTemplates::Register();
   const auto config = Load(std::filesystem::path(engine::build_info::kDataDir) / "Configs" / "Tree" / "TreeConfig.json");
   int trunks = 0;
   for (const auto& tier : config.at("Tiers"))
@@ -86,8 +86,8 @@ TEST_F(TreePieceTemplatesTest, EveryTrunkOfTheDataHasAPlaceForEachOfItsBranches)
   EXPECT_GT(trunks, 0);
 }
 
-TEST_F(TreePieceTemplatesTest, TrunkPiecesTakeTheirPicturesPlacesAndJoint) {
-  TreePieceTemplates::Register();
+TEST_F(TrunkTemplatesTest, TrunkPiecesTakeTheirPicturesPlacesAndJoint) {
+  TrunkTemplates::Register();
   // data/Sprites/README.md: Tier1_Stage2_Trunk, sockets (81.4,380) (158.6,250) (81.4,120) and the
   // joint (120,8) on a 240 x 480 picture standing on its bottom centre, 100 picture units a unit.
   engine::GameObject* piece = engine::Templates::Instantiate("Tier1_Stage2_Trunk");
@@ -107,8 +107,8 @@ TEST_F(TreePieceTemplatesTest, TrunkPiecesTakeTheirPicturesPlacesAndJoint) {
   EXPECT_NEAR(root->GetComponent<VisualTrunk>()->ConnectionPoint().y, 3.06f, 1e-3f);
 }
 
-TEST_F(TreePieceTemplatesTest, APieceGrowsInFromNothingInFourTenthsOfASecond) {
-  TreePieceTemplates::Register();
+TEST_F(TrunkTemplatesTest, APieceGrowsInFromNothingInFourTenthsOfASecond) {
+  TrunkTemplates::Register();
   engine::GameObject* piece = engine::Templates::Instantiate("Tier1_Stage1_Trunk");
   auto* trunk = piece->GetComponent<VisualTrunk>();
   engine::GameObject* art = piece->GetChild(0);
@@ -116,7 +116,7 @@ TEST_F(TreePieceTemplatesTest, APieceGrowsInFromNothingInFourTenthsOfASecond) {
   trunk->PlayInAnimation();
   harness.Step();
   EXPECT_LT(art->GetTransform().LocalScale().y, 0.2f);
-  harness.StepSeconds(TreePieceTemplates::kInDuration + 0.1);
+  harness.StepSeconds(TrunkTemplates::kInDuration + 0.1);
   EXPECT_NEAR(art->GetTransform().LocalScale().x, 1, 1e-4f);
   EXPECT_NEAR(art->GetTransform().LocalScale().y, 1, 1e-4f);
   trunk->PlayIdleAnimation();
