@@ -15,6 +15,7 @@
 #include "engine/log_capture.h"
 #include "engine/screen.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sprite_renderer.h"
 #include "engine/test_harness.h"
@@ -97,9 +98,7 @@ constexpr int kHeight = 800;
 class SvgSpriteTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   SvgSpriteTest() {
     GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -16,6 +16,7 @@
 #include "engine/input.h"
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
 #include "features/little_bird/little_bird_graphics.h"
@@ -58,9 +59,7 @@ int Row(float canvasY) { return static_cast<int>(std::lround(kHeight / 2.0f - ca
 class LittleBirdPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~LittleBirdPictureTest() override {
     window.reset();

@@ -19,6 +19,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 #include "engine/ui_elements.h"
@@ -66,9 +67,7 @@ int InkIn(const engine::sdl::RgbaImage& frame, float y, float fromX, float toX) 
 class SurveyPopupPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~SurveyPopupPictureTest() override { engine::Screen::SetSize(1080, 1920); }
 

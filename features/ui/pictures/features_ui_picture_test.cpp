@@ -14,6 +14,7 @@
 
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "features/power_rain_controller.h"
 #include "features/ui/feature_screens_builder.h"
@@ -49,9 +50,7 @@ int Count(const engine::sdl::RgbaImage& frame, int x0, int y0, int x1, int y1, P
 class FeaturesUiPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~FeaturesUiPictureTest() override { engine::Screen::SetSize(1080, 1920); }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "hud/upgrade/upgrade_ui_test_world.h"
 
@@ -49,9 +50,7 @@ Pixel AtWorld(const engine::sdl::RgbaImage& frame, float x, float y) {
 class UpgradePanelPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~UpgradePanelPictureTest() override { engine::Screen::SetSize(1080, 1920); }
 

@@ -23,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "hud/welcome_back/welcome_back_test_world.h"
 #include "localization/localization_test_world.h"
@@ -60,9 +61,7 @@ int InkIn(const engine::sdl::RgbaImage& frame, float canvasY) {
 class WelcomeBackPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~WelcomeBackPictureTest() override { engine::Screen::SetSize(1080, 1920); }
 

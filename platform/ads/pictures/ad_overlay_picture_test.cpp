@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/png_test_support.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 #include "engine/ui_test_driver.h"
@@ -40,9 +41,7 @@ int LightIn(const engine::sdl::RgbaImage& frame, float canvasY) {
 class AdOverlayPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
 
   const engine::sdl::RgbaImage& Picture(const std::string& file) {

@@ -17,6 +17,7 @@
 #include "engine/png_test_support.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
 #include "platform/url_opener.h"
@@ -34,9 +35,7 @@ constexpr int kHeight = 800;
 class QAPanelPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~QAPanelPictureTest() override {
     engine::Screen::SetSize(1080, 1920);

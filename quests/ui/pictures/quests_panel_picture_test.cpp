@@ -16,6 +16,7 @@
 #include "engine/image.h"
 #include "engine/png_test_support.h"
 #include "engine/rect_transform.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "quests/ui/quest_ui_test_world.h"
 #include "quests/ui/quests_panel.h"
@@ -52,9 +53,7 @@ const Pixel kClaim{247, 178, 40, 255};
 class QuestsPanelPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
 
   QuestsPanelPictureTest() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/png_test_support.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 #include "engine/ui_test_driver.h"
@@ -48,9 +49,7 @@ int InkIn(const engine::sdl::RgbaImage& frame, float canvasY) {
 class ConsentFormPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
 
   // Draws a frame, writes it and checks that the file is a PNG of the window.

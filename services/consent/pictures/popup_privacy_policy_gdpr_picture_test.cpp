@@ -19,6 +19,7 @@
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "services/consent/consent_popup_test_support.h"
 
@@ -51,9 +52,7 @@ int InkIn(const engine::sdl::RgbaImage& frame, float canvasY) {
 class ConsentPopupPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
 
   const engine::sdl::RgbaImage& Picture(const std::string& file) {

@@ -12,6 +12,7 @@
 #include "engine/draw_list.h"
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
 #include "hud/bars/hud_bars_builder.h"
@@ -30,9 +31,7 @@ using B = ShopPanelBuilder;
 class ShopPanelPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~ShopPanelPictureTest() override { engine::Screen::SetSize(1080, 1920); }
 

@@ -23,6 +23,7 @@
 #include "engine/input.h"
 #include "engine/png_test_support.h"
 #include "engine/screen.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
 #include "foundation/global_timer.h"
@@ -62,9 +63,7 @@ int LabelInk(const engine::sdl::RgbaImage& frame) {
 class GameScenePictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~GameScenePictureTest() override { engine::Screen::SetSize(1080, 1920); }
 
@@ -167,9 +166,7 @@ bool RedFruit(Pixel p) { return p[0] > 150 && p[0] > p[1] + 70 && p[0] > p[2] + 
 class SecondSessionPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
   ~SecondSessionPictureTest() override { engine::Screen::SetSize(1080, 1920); }
 

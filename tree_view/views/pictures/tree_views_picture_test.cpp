@@ -25,6 +25,7 @@
 #include "engine/game_object.h"
 #include "engine/png_test_support.h"
 #include "engine/scene.h"
+#include "engine/sdl/offscreen_video.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sprite_renderer.h"
 #include "engine/templates.h"
@@ -54,9 +55,7 @@ constexpr const char* kSC = ::GameEconomy::GameEconomyController::SCCredit;
 class TreeViewsPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::sdl::UseOffscreenSoftwareVideo();
   }
 
   TreeViewsPictureTest() {
