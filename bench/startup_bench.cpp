@@ -3,9 +3,10 @@
 // consent gate with the platform in charge, the game modules and the economy's Init with its
 // offline pay. Left out, as the goal says: the fixed 200 ms pause after the database opens and
 // the stand-ins' set delays (remote configuration on its defaults at once, ads loading at once).
-// Goal: under 300 ms in release. The database workers run between the frames (TiedToFrames), so
-// each frame sees every request it asked for done: with free workers this benchmark's release
-// build stalls in the landmarks' Init on the full save, which is still to be understood.
+// Goal: under 300 ms in release, with the database workers run between the frames (TiedToFrames),
+// so each frame sees every request it asked for done and the figure is the start-up's own work.
+// The second run has free workers, as in the game: it adds the file's commits, and it is where a
+// queue that grows faster than the worker serves it shows up, as a stall.
 
 #include <benchmark/benchmark.h>
 
@@ -44,12 +45,13 @@ void ResetProcessState() {
   KorvixGames::ThreadingUtility::ResetForTests();
 }
 
+template <plumtest::TestEnvironment::Workers kWorkers>
 void BM_StartupToGameScene(benchmark::State& state) {
   const auto& save = Plumvale2::Bench::FullSave::Get();
   long frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto environment = std::make_unique<plumtest::TestEnvironment>(plumtest::TestEnvironment::Workers::TiedToFrames);
+    auto environment = std::make_unique<plumtest::TestEnvironment>(kWorkers);
     auto harness = std::make_unique<engine::TestHarness>();
     save.CopyTo(harness->PersistentDataPath());
     ResetProcessState();
@@ -95,6 +97,13 @@ void BM_StartupToGameScene(benchmark::State& state) {
   }
   state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_StartupToGameScene)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToGameScene<plumtest::TestEnvironment::Workers::TiedToFrames>)
+    ->Name("BM_StartupToGameScene")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_StartupToGameScene<plumtest::TestEnvironment::Workers::Free>)
+    ->Name("BM_StartupToGameScene/FreeWorkers")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "quests/quest_rank_config.h"
 #include "quests/quests_rank_scriptable_object.h"
 #include "storage/database_provider.h"
+#include "storage/fake_database.h"
 #include "storage/sql_database.h"
 #include "storage/test_environment.h"
 #include "storage/sqlite_connection.h"
@@ -125,7 +126,8 @@ class QuestManagerTest : public testing::Test {
       provider = DatabaseProvider::Create("GameDatabase", (harness.PersistentDataPath() / "GameDatabase.db").string(),
                                           KorvixGames::Database::DataMigrationOptions::Ignore, false);
     }
-    return QuestManager::Create(bus, provider->GetDatabase(false), std::move(types), results, analytics);
+    database = std::make_shared<plumtest::FakeDatabase>(provider->GetDatabase(false));
+    return QuestManager::Create(bus, database, std::move(types), results, analytics);
   }
 
   void Start(std::vector<QuestType> types = Plumvale2::GameQuests::GameQuestKinds::QuestTypes()) {
@@ -206,6 +208,8 @@ class QuestManagerTest : public testing::Test {
       std::make_shared<AnalyticsService>(std::make_shared<plumtest::FakeLogger>());
   std::shared_ptr<RecordingResults> results = std::make_shared<RecordingResults>();
   std::shared_ptr<DatabaseProvider> provider;
+  // The provider's database, its requests counted.
+  std::shared_ptr<plumtest::FakeDatabase> database;
   std::shared_ptr<QuestManager> manager;
 };
 
@@ -297,6 +301,22 @@ TEST_F(QuestManagerTest, ActionsReachCurrentQuestsLastFirstThenObservers) {
   // The hidden observer of rank 2 counts too, after the current quests, and reaches its goal.
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"event quest_completed quest_id=collect",
                                                  "event quest_completed quest_id=collect_total"}));
+}
+
+// Overseers collect every frame, far faster than a file takes commits: however many collections
+// come while the worker is busy, each quest has one write waiting, and it stores the newest count.
+TEST_F(QuestManagerTest, CollectionsFasterThanTheFileKeepOneWriteWaitingPerQuest) {
+  Start();
+  ShowAll();
+  const int before = database->writes["QuestDRM"];
+  KorvixGames::Database::SQLDatabase::HoldRequests(true);
+  for (int i = 0; i < 300; ++i) Send(Action("Collect", "Tree", "Collect", 1));
+  KorvixGames::Database::SQLDatabase::HoldRequests(false);
+  EXPECT_EQ(database->writes["QuestDRM"] - before, 3) << "collect, hidden_collect and rank 2's collect_total";
+
+  Restart();
+  EXPECT_DOUBLE_EQ(QuestById("collect")->Progress(), 300);
+  EXPECT_DOUBLE_EQ(QuestById("hidden_collect")->Progress(), 300);
 }
 
 TEST_F(QuestManagerTest, RestartInTheMiddleOfARank) {
@@ -441,7 +461,7 @@ TEST_F(QuestManagerTest, AClaimIsStoredWithWhatItsResultsWriteOrNotAtAll) {
     setup.Execute("create trigger Refuse before insert on RewardRow begin select raise(abort, 'disk full'); end");
   }
   int paid = 0;
-  results->pay = [&] { static_cast<void>(provider->GetDatabase(false)->InsertData(RewardRow{"reward", ++paid})); };
+  results->pay = [&] { static_cast<void>(database->InsertData(RewardRow{"reward", ++paid})); };
   auto claimed = [&](const std::string& id) {
     for (const auto& row : harness.Await(provider->GetDatabase(false)->GetTable<Persistence::QuestDRM>()))
       if (row.QuestId == id) return row.HasActivatedResult;

@@ -14,6 +14,7 @@ QuestPersistenceManager::QuestPersistenceManager(PassKey, std::shared_ptr<Korvix
                                                  std::shared_ptr<Analytics::QuestAnalytics> analytics)
     : gameDatabase(std::move(database)), questTypes(std::move(questTypes)), analytics(std::move(analytics)) {
   if (!gameDatabase) throw std::invalid_argument("QuestPersistenceManager: database can not be null");
+  questRowWriter.emplace(gameDatabase);
   if (!this->analytics) throw std::invalid_argument("QuestPersistenceManager: analytics can not be null");
 }
 
@@ -44,6 +45,11 @@ template <typename Row>
 void QuestPersistenceManager::Write(const Row& row) {
   // Not awaited: the database logs a failed write, and the cached row keeps the new values.
   static_cast<void>(gameDatabase->InsertData(row));
+}
+
+void QuestPersistenceManager::Write(const QuestDRM& row) {
+  // Collections move some quests' progress every frame; their rows take one request at a time.
+  questRowWriter->Write(row.QuestId, row);
 }
 
 QuestDRM& QuestPersistenceManager::RowOf(const std::string& questId) {
@@ -143,9 +149,11 @@ std::shared_ptr<IQuest> QuestPersistenceManager::FindCurrent(const std::string& 
 void QuestPersistenceManager::UpdateQuestProgress(const std::string& questId, double progress) {
   QuestDRM& row = RowOf(questId);
   const double oldProgress = row.Progress;
-  row.Progress = progress;
-  row.IsActive = true;
-  Write(row);
+  if (progress != oldProgress || !row.IsActive) {
+    row.Progress = progress;
+    row.IsActive = true;
+    Write(row);
+  }
 
   auto quest = FindCurrent(questId);
   if (!quest) quest = retroactiveProgressQuests->Find(questId);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "quests/quests_rank_drm.h"
 #include "quests/quests_rank_scriptable_object.h"
 #include "storage/i_database.h"
+#include "storage/latest_row_writer.h"
 
 namespace Quests::Persistence {
 
@@ -82,10 +84,12 @@ class QuestPersistenceManager : public std::enable_shared_from_this<QuestPersist
   std::shared_ptr<IQuest> FindCurrent(const std::string& questId) const;
   template <typename Row>
   void Write(const Row& row);
+  void Write(const QuestDRM& row);
 
   std::shared_ptr<QuestRank> questsRank = std::make_shared<QuestRank>();
   std::shared_ptr<QuestMap> retroactiveProgressQuests = std::make_shared<QuestMap>();
   std::shared_ptr<KorvixGames::Database::IDatabase> gameDatabase;
+  std::optional<KorvixGames::Database::LatestRowWriter<QuestDRM>> questRowWriter;
   std::shared_ptr<QuestList> quests = std::make_shared<QuestList>();
   int playerRank = 0;
   std::vector<QuestType> questTypes;
