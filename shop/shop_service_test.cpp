@@ -293,7 +293,7 @@ TEST_F(ShopServiceTest, KillBetweenGrantAndCompletionGrantsOnce) {
 TEST_F(ShopServiceTest, StoreProductOutsideTheCatalogueGrantsNothingAndStaysUnfinished) {
   shop.reset();
   auto products = platform::LocalBillingService::ParseCatalogue(*engine::Resources::LoadJson("Configs/Shop/StoreCatalogue"));
-  products.push_back({"retired_pack", true, "$0.99"});
+  products.push_back({"retired_pack", true, "$0.99", "Retired Pack"});
   billing = std::make_shared<platform::LocalBillingService>(products);
   shop = std::make_unique<ShopService>(analytics, std::make_shared<plumtest::FakeLogger>(), provider, wallet, nullptr,
                                        billing, Shop::ShopProductsConfig::Load(), ::Shop::Configs::ShopPresets::Load());

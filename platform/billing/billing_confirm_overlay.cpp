@@ -21,7 +21,7 @@ using engine::Vector2;
 
 }  // namespace
 
-engine::Handle<BillingConfirmOverlay> BillingConfirmOverlay::Show(const std::string& productId,
+engine::Handle<BillingConfirmOverlay> BillingConfirmOverlay::Show(const std::string& productTitle,
                                                                   const std::string& priceText, Answered answered) {
   GameObject* root = GameObject::Create(kName);
   engine::Object::DontDestroyOnLoad(root);
@@ -33,7 +33,7 @@ engine::Handle<BillingConfirmOverlay> BillingConfirmOverlay::Show(const std::str
   const engine::Color ink = engine::Color::FromBytes(30, 30, 30);
   const engine::Color green = engine::Color::FromBytes(1, 135, 95);
   OverlayUi::AlignedText(OverlayUi::Element("BillingTitle", panel, {0, 290}, {900, 100}), "Confirm purchase", 60, engine::Alignment::MiddleLeft, ink);
-  OverlayUi::AlignedText(OverlayUi::Element("BillingProduct", panel, {0, 170}, {900, 90}), productId, 46, engine::Alignment::MiddleLeft, ink);
+  OverlayUi::AlignedText(OverlayUi::Element("BillingProduct", panel, {0, 170}, {900, 90}), productTitle, 46, engine::Alignment::MiddleLeft, ink);
   OverlayUi::AlignedText(OverlayUi::Element("BillingPrice", panel, {0, 70}, {900, 90}), priceText, 52, engine::Alignment::MiddleLeft, green);
   auto* overlay = root->AddComponent<BillingConfirmOverlay>(std::move(answered));
   auto* buy = OverlayUi::ColouredButton("BillingBuyButton", panel, {0, -90}, {900, 130}, "Buy", green, engine::Color::White());

@@ -17,7 +17,7 @@ class BillingConfirmOverlay final : public engine::Component {
   static constexpr const char* kName = "BillingConfirmOverlay";
   static constexpr int kSortingOrder = 1000;
 
-  static engine::Handle<BillingConfirmOverlay> Show(const std::string& productId, const std::string& priceText,
+  static engine::Handle<BillingConfirmOverlay> Show(const std::string& productTitle, const std::string& priceText,
                                                     Answered answered);
 
   explicit BillingConfirmOverlay(Answered answered) : answered_(std::move(answered)) {}

@@ -11,6 +11,8 @@ struct StoreProduct {
   std::string id;
   bool consumable = true;
   std::string priceText;
+  // The store's own name for it, shown on its purchase sheet; the id when the store has none.
+  std::string title;
 };
 
 // A purchase as the store reports it. An unfinished one is reported again at every start and

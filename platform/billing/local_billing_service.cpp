@@ -48,6 +48,10 @@ std::vector<StoreProduct> LocalBillingService::ParseCatalogue(const nlohmann::or
     product.id = entry["id"].get<std::string>();
     product.consumable = entry.value("consumable", true);
     product.priceText = entry.value("priceText", std::string());
+    if (entry.contains("title") && !entry["title"].is_string())
+      throw std::runtime_error("billing catalogue: product \"" + product.id + "\": \"title\" must be text");
+    product.title = entry.value("title", std::string());
+    if (product.title.empty()) product.title = product.id;
     for (const auto& other : products)
       if (other.id == product.id) throw std::runtime_error("billing catalogue: product \"" + product.id + "\" listed twice");
     products.push_back(std::move(product));
@@ -106,7 +110,7 @@ void LocalBillingService::BuyProduct(const std::string& productId, BuyResult res
   buys_.push_back(std::move(buy));
   if (!buys_.back()->deferred && showDialog_) {
     std::weak_ptr<int> token = alive_;
-    BillingConfirmOverlay::Show(productId, product->priceText, [this, token](bool answer) {
+    BillingConfirmOverlay::Show(product->title.empty() ? productId : product->title, product->priceText, [this, token](bool answer) {
       if (!token.expired()) AnswerDialog(answer);
     });
   }

@@ -33,7 +33,7 @@ class LocalBillingServiceTest : public testing::Test {
   }
   // A new run on the same files.
   void Open() {
-    store = std::make_unique<LocalBillingService>(std::vector<StoreProduct>{{"gems", true, "$1.99"}, {"noads", false, "$4.99"}});
+    store = std::make_unique<LocalBillingService>(std::vector<StoreProduct>{{"gems", true, "$1.99", "Gems"}, {"noads", false, "$4.99", "No Ads"}});
     store->SetPurchaseHandler([this](const StoreTransaction& t) {
       reported.push_back(t);
       return answer;
@@ -160,6 +160,33 @@ TEST_F(LocalBillingServiceTest, UnreadableTransactionsAreMovedAside) {
   Open();
   EXPECT_TRUE(store->Transactions().empty());
   EXPECT_TRUE(std::filesystem::exists(folder / "platform" / "billing" / "transactions.json.unreadable"));
+}
+
+TEST(LocalBillingCatalogueTest, ReadsEachProductWithItsStoreTitleOrItsId) {
+  const auto products = LocalBillingService::ParseCatalogue(nlohmann::ordered_json::parse(R"({"products": [
+    {"id": "gems", "priceText": "$1.99", "title": "Handful of Gems"},
+    {"id": "noads", "consumable": false}]})"));
+  ASSERT_EQ(products.size(), 2u);
+  EXPECT_EQ(products[0].title, "Handful of Gems");
+  EXPECT_TRUE(products[0].consumable);
+  EXPECT_EQ(products[1].title, "noads") << "a product the store has no title for shows its id";
+  EXPECT_FALSE(products[1].consumable);
+  EXPECT_EQ(products[1].priceText, "");
+
+  const std::vector<std::pair<const char*, const char*>> refused = {
+      {R"({"products": {}})", "billing catalogue: \"products\" must be a list"},
+      {R"({"products": [{"priceText": "$1"}]})", "billing catalogue: every product needs a non-empty \"id\""},
+      {R"({"products": [{"id": "gems"}, {"id": "gems"}]})", "billing catalogue: product \"gems\" listed twice"},
+      {R"({"products": [{"id": "gems", "title": 5}]})", "billing catalogue: product \"gems\": \"title\" must be text"},
+  };
+  for (const auto& [text, message] : refused) {
+    try {
+      LocalBillingService::ParseCatalogue(nlohmann::ordered_json::parse(text));
+      ADD_FAILURE() << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), message) << text;
+    }
+  }
 }
 
 }  // namespace

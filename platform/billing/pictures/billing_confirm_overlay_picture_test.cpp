@@ -18,6 +18,7 @@
 #include "engine/test_harness.h"
 #include "engine/ui_test_driver.h"
 #include "platform/billing/billing_confirm_overlay.h"
+#include "platform/billing/local_billing_service.h"
 
 namespace platform {
 namespace {
@@ -49,8 +50,9 @@ class BillingConfirmPictureTest : public ::testing::Test {
 };
 
 TEST_F(BillingConfirmPictureTest, TheDialogNamesTheProductAndPriceAndBuys) {
+  LocalBillingService store({{"hc_pack_small", true, "$1.99", "Handful of Gems"}}, true);
   std::optional<bool> answer;
-  BillingConfirmOverlay::Show("hc_pack_small", "$1.99", [&](bool buy) { answer = buy; });
+  store.BuyProduct("hc_pack_small", [&](bool success, BillingFailure) { answer = success; }, 60);
   harness.Step();
   const std::filesystem::path path = std::filesystem::current_path() / "billing_confirm.png";
   ASSERT_TRUE(window.SaveLastFrame(path));
@@ -60,7 +62,7 @@ TEST_F(BillingConfirmPictureTest, TheDialogNamesTheProductAndPriceAndBuys) {
   EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight);
 
   EXPECT_EQ(ui.ReadText("BillingTitle"), "Confirm purchase");
-  EXPECT_EQ(ui.ReadText("BillingProduct"), "hc_pack_small");
+  EXPECT_EQ(ui.ReadText("BillingProduct"), "Handful of Gems") << "the store's title, not its id";
   EXPECT_EQ(ui.ReadText("BillingPrice"), "$1.99");
   EXPECT_EQ(ui.ReadText("BillingBuyButtonLabel"), "Buy");
   EXPECT_EQ(ui.ReadText("BillingCancelButtonLabel"), "Cancel");
@@ -69,7 +71,10 @@ TEST_F(BillingConfirmPictureTest, TheDialogNamesTheProductAndPriceAndBuys) {
   EXPECT_GT(InkIn(frame, -300 + 290), 100) << "the title is drawn";
 
   EXPECT_TRUE(ui.ClickButton("BillingBuyButton"));
-  harness.Step();
+  for (int i = 0; i < 10 && !answer; ++i) {
+    harness.Step();
+    store.Update(0.1);
+  }
   EXPECT_EQ(answer, true);
 }
 
