@@ -33,7 +33,8 @@ namespace QAToolsPanel {
 // - a credits stepper "QACredits_<credit id>" (buttons "..._-1" to "..._+1000", text "..._Value");
 // - a keyboard-shortcut row "QAShortcut_<key>" showing the key and its description; the key runs
 //   the command whether the panel is open or not (not while a field of the panel is being typed in).
-// Category buttons are "QACategory_<category>"; "QAToolsBack" returns to the list and
+// Category buttons are "QACategory_<category>" (none for a category of category-level buttons
+// only); "QAToolsBack" returns to the list and
 // "QAToolsClose" closes the panel.
 class QAToolsHost final : public engine::Component {
  public:
