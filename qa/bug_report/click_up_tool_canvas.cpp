@@ -54,8 +54,10 @@ engine::Text* AddText(GameObject* go, const std::string& text, float size, Color
   return t;
 }
 
-void Caption(const std::string& name, GameObject* parent, Vector2 position, float width, const std::string& text) {
-  AddText(Element(name, parent, position, {width, 44}), text, kCaptionSize, kMuted, engine::Alignment::MiddleLeft);
+// The field's heading sits above it as its child, so it shows and hides with the field.
+void Heading(GameObject* field, Vector2 fieldSize, const std::string& text) {
+  AddText(Element(field->Name() + "Heading", field, {0, fieldSize.y / 2 + 30}, {fieldSize.x, 44}), text, kCaptionSize,
+          kMuted, engine::Alignment::MiddleLeft);
 }
 
 engine::Button* AddButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
@@ -126,20 +128,20 @@ void Build(GameObject& root, const ClickUpToolCanvas::ApiFactory& makeApi) {
   constexpr float y0 = (kHeight - 120) / 2;  // the control tab's top
   constexpr float inner = kWidth - 60;
 
-  Caption("ClickUpBoardCaption", controls, {0, y0 - 40}, inner, "Board");
   auto* boards = AddDropdown(C::kParentList, controls, {-110, y0 - 105}, {inner - 220, 90});
+  Heading(boards->gameObject(), {inner - 220, 90}, "Board");
   auto* refresh = AddButton(C::kRefreshButton, controls, {inner / 2 - 100, y0 - 105}, {200, 90}, "Refresh", kButton);
 
-  Caption("ClickUpNameCaption", controls, {0, y0 - 190}, inner, "Name");
   auto* name = AddInput(C::kTaskName, controls, {0, y0 - 255}, {inner, 90}, "What went wrong, in a few words",
                         engine::Alignment::MiddleLeft);
+  Heading(name->gameObject(), {inner, 90}, "Name");
 
-  Caption("ClickUpDescriptionCaption", controls, {0, y0 - 340}, inner, "Description");
   auto* description = AddInput(C::kTaskDescription, controls, {0, y0 - 505}, {inner, 260},
                                "What you did, what happened, what you expected", engine::Alignment::UpperLeft);
+  Heading(description->gameObject(), {inner, 260}, "Description");
 
-  Caption("ClickUpTagsCaption", controls, {0, y0 - 680}, inner, "Tags");
   GameObject* tags = Element(C::kTagsGroup, controls, {0, y0 - 815}, {inner, 210});
+  Heading(tags, {inner, 210}, "Tags");
   const auto& labels = C::TagLabels();
   constexpr float tagWidth = (kWidth - 60 - 20) / 3;
   for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -148,10 +150,10 @@ void Build(GameObject& root, const ClickUpToolCanvas::ApiFactory& makeApi) {
     AddToggle(C::kTagPrefix + labels[i], tags, {x, y}, {tagWidth, 95}, labels[i], false, kTagBackground);
   }
 
-  Caption("ClickUpStatusCaption", controls, {-inner / 4 - 5, y0 - 960}, inner / 2 - 10, "Status");
-  Caption("ClickUpPriorityCaption", controls, {inner / 4 + 5, y0 - 960}, inner / 2 - 10, "Priority");
   auto* status = AddDropdown(C::kStatusSelector, controls, {-inner / 4 - 5, y0 - 1025}, {inner / 2 - 10, 90});
   auto* priority = AddDropdown(C::kPrioritySelector, controls, {inner / 4 + 5, y0 - 1025}, {inner / 2 - 10, 90});
+  Heading(status->gameObject(), {inner / 2 - 10, 90}, "Status");
+  Heading(priority->gameObject(), {inner / 2 - 10, 90}, "Priority");
 
   auto* screenshot = AddToggle(C::kSendScreenshotToggle, controls, {-inner / 4 - 5, y0 - 1135},
                                {inner / 2 - 10, 95}, "Send screenshot", true, kPanel);
