@@ -316,9 +316,9 @@ void QAToolsHost::ShowConsoleEntries() {
   }
 }
 
-void QAToolsHost::Start() {
+void QAToolsHost::OnEnable() {
+  // Again at each enabling: hiding the host (as the bug report's screenshot does) stops them.
   for (auto& start : routines) start();
-  routines.clear();
 }
 
 void QAToolsHost::Update() {

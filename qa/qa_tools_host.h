@@ -62,7 +62,7 @@ class QAToolsHost final : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
@@ -83,7 +83,7 @@ class QAToolsHost final : public engine::Component {
   std::map<std::string, engine::GameObject*> pages;
   std::vector<Shortcut> shortcuts;
   std::vector<engine::Handle<engine::InputField>> fields;
-  std::vector<std::function<void()>> routines;  // started at Start, once the rows exist
+  std::vector<std::function<void()>> routines;  // started at each enabling, once the rows exist
   std::shared_ptr<DebugConsole> console;
   std::vector<engine::Handle<engine::Text>> consoleRows;
   std::vector<std::uint64_t> consoleRowIds;

@@ -136,6 +136,19 @@ TEST_F(QAToolsHostTest, TimeScaleButtonsSetTheScaleAndStopTimeFreezesLabelRefres
   EXPECT_EQ(ui.ReadText("QALabel_Counter_Text"), "read " + std::to_string(Record::labelReads));
 }
 
+TEST_F(QAToolsHostTest, LabelsGoOnRefreshingAfterTheHostWasHiddenAndShownAgain) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_Cheats"));
+  harness.StepSeconds(1.5);
+  host->gameObject()->SetActive(false);
+  harness.Step();
+  host->gameObject()->SetActive(true);
+  const int before = Record::labelReads;
+  harness.StepSeconds(2.5);
+  EXPECT_GE(Record::labelReads, before + 2);
+  EXPECT_EQ(ui.ReadText("QALabel_Counter_Text"), "read " + std::to_string(Record::labelReads));
+}
+
 TEST_F(QAToolsHostTest, ThreeCornerTapsHideTheButtonAndThreeMoreShowIt) {
   const float w = static_cast<float>(engine::Screen::Width());
   const float h = static_cast<float>(engine::Screen::Height());

@@ -116,6 +116,8 @@ class ClickUpToolTest : public ::testing::Test {
     QAToolsClickUp::Register(*registry);
     C::Register([this] {
       auto api = std::make_shared<ClickUpAPI>();
+      // Far beyond the hang guard, so only a cancellation can end a held request in a test.
+      api->Network().SetTimeouts(10s, 3600s);
       madeApi_ = api;
       return api;
     });
