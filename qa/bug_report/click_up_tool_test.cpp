@@ -537,6 +537,11 @@ TEST_F(ClickUpToolTest, AScreenshotHidesTheTestersObjectsAndGivesEachItsEarlierS
   EXPECT_TRUE(shown->ActiveSelf());
   EXPECT_FALSE(hidden->ActiveSelf());
   EXPECT_TRUE(Visible(QAToolsPanel::QAToolsHost::kButtonName));
+
+  // One still waiting when the game ends gives the objects back as the runtime closes, while
+  // they still exist (the sanitizers watch this).
+  auto pending = ClickUpTool::TakeScreenshot({});
+  EXPECT_FALSE(pending.IsCompleted());
 }
 
 }  // namespace
