@@ -97,6 +97,14 @@ std::string LabelRowName(const QAToolsCommand& command, int index) {
   return "QALabel_" + command.name + (index == 0 ? "" : "_" + std::to_string(index));
 }
 
+bool HasPageRows(const QAToolsRegistry& registry, const std::string& category) {
+  for (const auto& command : registry.Commands())
+    for (const auto& declaration : command->declarations)
+      if (!std::holds_alternative<QAToolsCategoryLevelButtonAttribute>(declaration) && CategoryOf(declaration) == category)
+        return true;
+  return false;
+}
+
 }  // namespace
 
 QAToolsHost* QAToolsHost::Create(std::shared_ptr<const QAToolsRegistry> registry, std::shared_ptr<DebugConsole> console) {
@@ -113,7 +121,9 @@ void QAToolsHost::Awake() {
   GameObject* root = gameObject();
   root->AddComponent<DebugComponent>();
   root->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
-  categories = registry ? registry->Categories() : std::vector<std::string>{};
+  // A category of category-level buttons only has nothing to show on a page of its own.
+  for (const std::string& category : registry ? registry->Categories() : std::vector<std::string>{})
+    if (HasPageRows(*registry, category)) categories.push_back(category);
 
   // The floating button, anchored at the lower-left corner so its position is in canvas units.
   GameObject* button = GameObject::Create(kButtonName, root);
@@ -306,9 +316,9 @@ void QAToolsHost::ShowConsoleEntries() {
   }
 }
 
-void QAToolsHost::Start() {
+void QAToolsHost::OnEnable() {
+  // Again at each enabling: hiding the host (as the bug report's screenshot does) stops them.
   for (auto& start : routines) start();
-  routines.clear();
 }
 
 void QAToolsHost::Update() {

@@ -33,7 +33,8 @@ namespace QAToolsPanel {
 // - a credits stepper "QACredits_<credit id>" (buttons "..._-1" to "..._+1000", text "..._Value");
 // - a keyboard-shortcut row "QAShortcut_<key>" showing the key and its description; the key runs
 //   the command whether the panel is open or not (not while a field of the panel is being typed in).
-// Category buttons are "QACategory_<category>"; "QAToolsBack" returns to the list and
+// Category buttons are "QACategory_<category>" (none for a category of category-level buttons
+// only); "QAToolsBack" returns to the list and
 // "QAToolsClose" closes the panel.
 class QAToolsHost final : public engine::Component {
  public:
@@ -61,7 +62,7 @@ class QAToolsHost final : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
@@ -82,7 +83,7 @@ class QAToolsHost final : public engine::Component {
   std::map<std::string, engine::GameObject*> pages;
   std::vector<Shortcut> shortcuts;
   std::vector<engine::Handle<engine::InputField>> fields;
-  std::vector<std::function<void()>> routines;  // started at Start, once the rows exist
+  std::vector<std::function<void()>> routines;  // started at each enabling, once the rows exist
   std::shared_ptr<DebugConsole> console;
   std::vector<engine::Handle<engine::Text>> consoleRows;
   std::vector<std::uint64_t> consoleRowIds;

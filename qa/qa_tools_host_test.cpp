@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ struct Record {
 };
 
 void Shortcut() { Record::calls.push_back("shortcut"); }
+void OpenTool() { Record::calls.push_back("tool"); }
 void Pair(int a, int b) { Record::calls.push_back("pair " + std::to_string(a) + " " + std::to_string(b)); }
 double Credit(std::string id, double step) { return Record::credits[id] += step; }
 engine::Task<std::string> Counter() { co_return "read " + std::to_string(++Record::labelReads); }
@@ -45,6 +47,9 @@ class QAToolsHostTest : public ::testing::Test {
     registry->Add("Credit", &Credit, {Widgets::CreditsButton::QAToolsCreditsButtonAttribute{{"Cheats"}, "Gold", 0.5f}});
     registry->Add("Counter", &Counter, {QAToolsLabel{{"Cheats"}, {}, 1, 0, 0.24f, 0.5f}});
     QATools::TimeScale::Register(*registry);
+    QAToolsCategoryLevelButtonAttribute tool;
+    tool.category = "Tool";
+    registry->Add("OpenTool", &OpenTool, {tool});
     host = QAToolsHost::Create(registry);
     harness.Step();
   }
@@ -66,6 +71,15 @@ TEST_F(QAToolsHostTest, AShortcutKeyRunsItsCommandWithThePanelClosedAndItsRowNam
   ASSERT_TRUE(ui.ClickButton("QACategory_Keyboard Shortcuts"));
   EXPECT_EQ(ui.ReadText("QAShortcut_F5_Key"), "F5");
   EXPECT_EQ(ui.ReadText("QAShortcut_F5_Description"), "Run the thing");
+}
+
+TEST_F(QAToolsHostTest, ACategoryOfCategoryLevelButtonsOnlyHasItsButtonOnTheListAndNoEmptyPage) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  EXPECT_EQ(engine::GameObject::Find("QACategory_Tool"), nullptr);
+  EXPECT_EQ(std::count(host->Categories().begin(), host->Categories().end(), "Tool"), 0);
+  ASSERT_TRUE(ui.ClickButton("QACategoryButton_Tool"));
+  EXPECT_EQ(Record::calls, std::vector<std::string>{"tool"});
+  EXPECT_EQ(ui.ReadText("QAToolsTitle"), "QA Tools");
 }
 
 TEST_F(QAToolsHostTest, AnInputRowRunsWithTheTypedTextsOnlyWhenTheyConvert) {
@@ -119,6 +133,19 @@ TEST_F(QAToolsHostTest, TimeScaleButtonsSetTheScaleAndStopTimeFreezesLabelRefres
   engine::Time::SetTimeScale(1);
   harness.StepSeconds(2.5);
   EXPECT_GE(Record::labelReads, frozen + 2);
+  EXPECT_EQ(ui.ReadText("QALabel_Counter_Text"), "read " + std::to_string(Record::labelReads));
+}
+
+TEST_F(QAToolsHostTest, LabelsGoOnRefreshingAfterTheHostWasHiddenAndShownAgain) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_Cheats"));
+  harness.StepSeconds(1.5);
+  host->gameObject()->SetActive(false);
+  harness.Step();
+  host->gameObject()->SetActive(true);
+  const int before = Record::labelReads;
+  harness.StepSeconds(2.5);
+  EXPECT_GE(Record::labelReads, before + 2);
   EXPECT_EQ(ui.ReadText("QALabel_Counter_Text"), "read " + std::to_string(Record::labelReads));
 }
 

@@ -1,5 +1,6 @@
 #include "qa/commands/game_qa_commands.h"
 
+#include "qa/bug_report/qa_tools_click_up.h"
 #include "qa/build_info.h"
 #include "qa/commands/currency_qa_tool.h"
 #include "qa/commands/database_qa_tools.h"
@@ -31,6 +32,7 @@ void RegisterGameCommands(QAToolsPanel::QAToolsRegistry& registry, std::shared_p
   LittleBird::QATools::LittleBirdQATools::Register(registry);
   KorvixGames::Database::Tools::DatabaseQATools::Register(registry);
   QAToolsPanel::DebugConsoleQATools::Register(registry, std::move(console), std::move(urlOpener));
+  QATools::QAToolsClickUp::Register(registry);
 }
 
 QAToolsPanel::QAToolsHost* StartQATools(std::shared_ptr<QAToolsPanel::DebugConsole> console,

@@ -76,6 +76,7 @@
 #include "platform/notifications/local_notification_platform.h"
 #include "platform/review/local_store_review.h"
 #include "platform/url_opener.h"
+#include "qa/bug_report/click_up_tool_canvas.h"
 #include "qa/commands/game_qa_commands.h"
 #include "qa/commands/i_snapshot_store.h"
 #include "qa/debug_console.h"
@@ -548,6 +549,7 @@ void AppInitializer::RegisterGameScreens() {
     GameServices::RegisterService<KorvixGames::Database::Tools::ISnapshotStore>(
         std::make_shared<GameSnapshotStore>(wallet));
     QATool::StartQATools(debugConsole, platforms.urlOpener ? platforms.urlOpener : std::make_shared<platform::UrlOpener>());
+    QATools::ClickUpToolCanvas::Register();
   }
 }
 
