@@ -5,16 +5,26 @@
 #include <memory>
 
 #include "engine/application.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/ui_test_driver.h"
+#include "features/landmarks_service.h"
+#include "features/little_bird/little_bird_template.h"
+#include "features/ui/feature_screens_builder.h"
+#include "features/ui/landmark_graphics_item.h"
+#include "features/ui/landmarks_ui.h"
+#include "foundation/events/ui_events.h"
 #include "platform/url_opener.h"
 #include "qa/commands/game_qa_commands.h"
+#include "qa/commands/scene_qa_tools.h"
 #include "qa/debug_component.h"
 #include "qa/debug_console.h"
 #include "qa/qa_tools_host.h"
 #include "quests/i_quest.h"
+#include "quests/quests_rank_scriptable_object.h"
+#include "shop/virtual_products/virtual_product_service.h"
 #include "startup/game_scene/game_scene_test_world.h"
 
 namespace Plumvale2::QATool {
@@ -28,8 +38,31 @@ class QAPanelGameSceneTest : public ::testing::Test {
     return StartQATools(console, std::make_shared<platform::UrlOpener>(platform::UrlOpener::Mode::Record));
   }
 
+  // A development build's game scene with the panel open on `category`.
+  void OpenCategory(engine::UiTestDriver& ui, const std::string& category, bool withLandmarks = false) {
+    engine::Application::SetDevelopmentBuild(true);
+    world.OpenGameSceneAfterTheIntro();
+    if (withLandmarks) {
+      // Start-up's landmarks, which the test world leaves out; the scene is built again on them.
+      products = std::make_shared<VirtualProducts::VirtualProductService>(world.database, world.wallet, world.analytics);
+      products->Init();
+      ServiceLocator::GameServices::RegisterService<VirtualProducts::IVirtualProductService>(products);
+      landmarks = std::make_shared<Landmarks::LandmarksService>(world.database);
+      world.harness.Await(landmarks->Init(products));
+      ServiceLocator::GameServices::RegisterService<Landmarks::ILandmarksService>(landmarks);
+      world.loader->LoadScene(GameSceneBuilder::kSceneName, engine::LoadMode::Single);
+      world.harness.Step(2);
+    }
+    ASSERT_NE(Start(), nullptr);
+    world.harness.Step();
+    ASSERT_TRUE(ui.ClickButton(QAToolsPanel::QAToolsHost::kButtonName));
+    ASSERT_TRUE(ui.ClickButton("QACategory_" + category));
+  }
+
   plumtest::GameSceneTestWorld world;
   std::shared_ptr<QAToolsPanel::DebugConsole> console = std::make_shared<QAToolsPanel::DebugConsole>();
+  std::shared_ptr<VirtualProducts::VirtualProductService> products;
+  std::shared_ptr<Landmarks::LandmarksService> landmarks;
 };
 
 TEST_F(QAPanelGameSceneTest, ATesterOpensThePanelFromTheButtonAndRunsCommands) {
@@ -102,6 +135,62 @@ TEST_F(QAPanelGameSceneTest, AReleaseBuildMakesNoHostAndDebugObjectsRemoveThemse
   const engine::Handle<engine::GameObject> keptHandle(kept);
   world.harness.Step();
   EXPECT_TRUE(keptHandle);
+}
+
+TEST_F(QAPanelGameSceneTest, UnlockAllShowsTheLandmarksAsAtRankTenAndStoresNothing) {
+  using Builder = FeaturesUI::FeatureScreensBuilder;
+  engine::UiTestDriver ui(&world.harness);
+  OpenCategory(ui, "Landmarks", true);
+  auto* screen = engine::Object::FindObjectOfType<Landmarks::UI::LandmarksUI>();
+  ASSERT_NE(screen, nullptr);
+  screen->Show();
+  world.harness.Step();
+  const int rank = Quests::Persistence::QuestsRankScriptableObject::Shared()->RankLevel;
+  const auto entries = landmarks->GetLandmarks();
+
+  // Each row: its title and whether it can be bought.
+  const auto rows = [&] {
+    std::vector<std::string> out;
+    for (const auto& entry : entries) {
+      const std::string name(Landmarks::LandmarkEnumName(entry.Name));
+      const engine::GameObject* buy = plumtest::GameSceneTestWorld::Named(Builder::kLandmarkBuyButtonPrefix + name);
+      out.push_back(ui.ReadText(Builder::kLandmarkTitlePrefix + name).value_or("?") +
+                    (buy && buy->GetComponent<engine::Button>()->IsInteractable() ? " (buy)" : " (locked)"));
+    }
+    return out;
+  };
+  const auto rowsAt = [&](int asRank) {
+    std::vector<std::string> out;
+    for (const auto& entry : entries)
+      out.push_back(asRank >= entry.RankUnlock
+                        ? world.localization->Get(entry.DisplayNameKey) + " (buy)"
+                        : world.localization->GetAndFormat(Landmarks::UI::LandmarkGraphicsItem::UNLOCK_TEXT_KEY,
+                                                           {std::to_string(entry.RankUnlock)}) +
+                              " (locked)");
+    return out;
+  };
+  ASSERT_LT(rank, LandmarksQATool::kRank);
+  ASSERT_NE(rowsAt(rank), rowsAt(LandmarksQATool::kRank)) << "some landmark unlocks between the rank and 10";
+  EXPECT_EQ(rows(), rowsAt(rank));
+
+  ASSERT_TRUE(ui.ClickButton("Unlock All Landmarks WIP"));
+  EXPECT_EQ(rows(), rowsAt(LandmarksQATool::kRank));
+  EXPECT_EQ(Quests::Persistence::QuestsRankScriptableObject::Shared()->RankLevel, rank);
+  const auto after = landmarks->GetLandmarks();
+  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(after[i].Level, entries[i].Level);
+
+  // Nothing was kept: the next refresh shows the player's own rank again.
+  world.uiMediator->DispatchEvent<UIService::Events::TreeRankUpUIEvent>();
+  EXPECT_EQ(rows(), rowsAt(rank));
+}
+
+TEST_F(QAPanelGameSceneTest, SpawnLilBirdSendsABirdAcrossAtOnce) {
+  engine::UiTestDriver ui(&world.harness);
+  OpenCategory(ui, "LilBird");
+  const auto bird = [] { return plumtest::GameSceneTestWorld::Named(LittleBird::LittleBirdTemplate::kBird); };
+  ASSERT_EQ(bird(), nullptr);
+  ASSERT_TRUE(ui.ClickButton("SpawnLilBird"));
+  EXPECT_NE(bird(), nullptr);
 }
 
 }  // namespace
