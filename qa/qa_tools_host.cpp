@@ -216,7 +216,8 @@ void QAToolsHost::BuildPage(const std::string& category, GameObject* page) {
         auto info = std::make_shared<const QAToolsLabelInfo>(command, *d);
         const std::string name = LabelRowName(*command, labelCounts[command->name]++);
         GameObject* row = Element(name, page, grid.Cell(), {kCellWidth, kCellHeight});
-        auto* background = Stretched(name + "_Background", row);
+        // Centred with a size of its own, so the refresh's size is the background's size.
+        auto* background = Element(name + "_Background", row, {0, 0}, {kCellWidth, kCellHeight});
         background->AddComponent<engine::Image>()->SetColor(info->Color());
         auto* text = AddText(Stretched(name + "_Text", row), "", 28, kPaper);
         routines.push_back([this, info, text = engine::Handle<engine::Text>(text),

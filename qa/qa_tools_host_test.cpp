@@ -14,6 +14,7 @@
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/test_harness.h"
+#include "engine/text.h"
 #include "engine/time.h"
 #include "engine/ui_test_driver.h"
 #include "qa/time_scale.h"
@@ -31,6 +32,7 @@ void Shortcut() { Record::calls.push_back("shortcut"); }
 void Pair(int a, int b) { Record::calls.push_back("pair " + std::to_string(a) + " " + std::to_string(b)); }
 double Credit(std::string id, double step) { return Record::credits[id] += step; }
 engine::Task<std::string> Counter() { co_return "read " + std::to_string(++Record::labelReads); }
+engine::Task<std::string> Slot() { co_return "snapshot 1\n<color=\"green\">OK</color>"; }
 
 class QAToolsHostTest : public ::testing::Test {
  protected:
@@ -44,6 +46,7 @@ class QAToolsHostTest : public ::testing::Test {
     registry->Add("Pair", &Pair, {QAToolsInputText{{"Cheats"}, "Pair", 1, 1, 0.8f}});
     registry->Add("Credit", &Credit, {Widgets::CreditsButton::QAToolsCreditsButtonAttribute{{"Cheats"}, "Gold", 0.5f}});
     registry->Add("Counter", &Counter, {QAToolsLabel{{"Cheats"}, {}, 1, 0, 0.24f, 0.5f}});
+    registry->Add("Slot", &Slot, {QAToolsLabel{{"Labels"}, {}, 1, 0, 0.24f, 0.5f}});
     QATools::TimeScale::Register(*registry);
     host = QAToolsHost::Create(registry);
     harness.Step();
@@ -120,6 +123,20 @@ TEST_F(QAToolsHostTest, TimeScaleButtonsSetTheScaleAndStopTimeFreezesLabelRefres
   harness.StepSeconds(2.5);
   EXPECT_GE(Record::labelReads, frozen + 2);
   EXPECT_EQ(ui.ReadText("QALabel_Counter_Text"), "read " + std::to_string(Record::labelReads));
+}
+
+TEST_F(QAToolsHostTest, ALabelShowsItsColouredTextOnABackgroundAsWideAsItsRow) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_Labels"));
+  harness.StepSeconds(1.1);  // the next refresh
+  // The commands quote the colour ("<color=\"green\">"); the tag takes effect all the same.
+  EXPECT_EQ(ui.ReadText("QALabel_Slot_Text"), "snapshot 1\nOK");
+  const auto* row = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Slot"));
+  const auto* background = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Slot_Background"));
+  const auto* text = engine::GameObject::Find("QALabel_Slot_Text")->GetComponent<engine::Text>();
+  EXPECT_FLOAT_EQ(background->Size().x, row->Size().x);
+  EXPECT_FLOAT_EQ(background->Size().y, text->PreferredHeight() + 20);
+  EXPECT_FLOAT_EQ(background->AnchoredPosition().x, 0);
 }
 
 TEST_F(QAToolsHostTest, ThreeCornerTapsHideTheButtonAndThreeMoreShowIt) {
