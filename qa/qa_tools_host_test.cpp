@@ -33,6 +33,7 @@ void Pair(int a, int b) { Record::calls.push_back("pair " + std::to_string(a) + 
 double Credit(std::string id, double step) { return Record::credits[id] += step; }
 engine::Task<std::string> Counter() { co_return "read " + std::to_string(++Record::labelReads); }
 engine::Task<std::string> Slot() { co_return "snapshot 1\n<color=\"green\">OK</color>"; }
+engine::Task<std::string> Manifest() { co_return "Branch:\nmain\n\nCommit:\nabc\n\nBuild Number:\n7\n\nApp Version:\n1.0\n"; }
 
 class QAToolsHostTest : public ::testing::Test {
  protected:
@@ -47,6 +48,7 @@ class QAToolsHostTest : public ::testing::Test {
     registry->Add("Credit", &Credit, {Widgets::CreditsButton::QAToolsCreditsButtonAttribute{{"Cheats"}, "Gold", 0.5f}});
     registry->Add("Counter", &Counter, {QAToolsLabel{{"Cheats"}, {}, 1, 0, 0.24f, 0.5f}});
     registry->Add("Slot", &Slot, {QAToolsLabel{{"Labels"}, {}, 1, 0, 0.24f, 0.5f}});
+    registry->Add("Manifest", &Manifest, {QAToolsLabel{{"Manifest"}, {}, 1, 0, 0.24f, 0.5f}});
     QATools::TimeScale::Register(*registry);
     host = QAToolsHost::Create(registry);
     harness.Step();
@@ -137,6 +139,18 @@ TEST_F(QAToolsHostTest, ALabelShowsItsColouredTextOnABackgroundAsWideAsItsRow) {
   EXPECT_FLOAT_EQ(background->Size().x, row->Size().x);
   EXPECT_FLOAT_EQ(background->Size().y, text->PreferredHeight() + 20);
   EXPECT_FLOAT_EQ(background->AnchoredPosition().x, 0);
+}
+
+TEST_F(QAToolsHostTest, ALongLabelGrowsDownFromItsRowAndLeavesTheHeaderButtonsFree) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_Manifest"));
+  harness.StepSeconds(1.1);
+  auto* row = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Manifest"));
+  auto* background = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Manifest_Background"));
+  ASSERT_GT(background->Size().y, 3 * row->Size().y) << "a text of many lines";
+  EXPECT_NEAR(background->ScreenRect().YMax(), row->ScreenRect().YMax(), 0.5f);
+  ASSERT_TRUE(ui.ClickButton("QAToolsBack"));
+  EXPECT_EQ(ui.ReadText("QAToolsTitle"), "QA Tools");
 }
 
 TEST_F(QAToolsHostTest, ThreeCornerTapsHideTheButtonAndThreeMoreShowIt) {
