@@ -2,10 +2,20 @@
 // absence in a release build.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/application.h"
+#include "build_info.h"
 #include "engine/button.h"
+#include "engine/input.h"
+#include "engine/rect_transform.h"
+#include "engine/screen.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/object.h"
@@ -18,6 +28,7 @@
 #include "foundation/events/ui_events.h"
 #include "platform/url_opener.h"
 #include "qa/commands/game_qa_commands.h"
+#include "qa/commands/i_snapshot_store.h"
 #include "qa/commands/scene_qa_tools.h"
 #include "qa/debug_component.h"
 #include "qa/debug_console.h"
@@ -32,7 +43,10 @@ namespace {
 
 class QAPanelGameSceneTest : public ::testing::Test {
  protected:
-  ~QAPanelGameSceneTest() override { engine::Application::SetDevelopmentBuild(std::nullopt); }
+  ~QAPanelGameSceneTest() override {
+    engine::Application::SetDevelopmentBuild(std::nullopt);
+    engine::Screen::SetSize(1080, 1920);
+  }
 
   QAToolsPanel::QAToolsHost* Start() {
     return StartQATools(console, std::make_shared<platform::UrlOpener>(platform::UrlOpener::Mode::Record));
@@ -191,6 +205,68 @@ TEST_F(QAPanelGameSceneTest, SpawnLilBirdSendsABirdAcrossAtOnce) {
   ASSERT_EQ(bird(), nullptr);
   ASSERT_TRUE(ui.ClickButton("SpawnLilBird"));
   EXPECT_NE(bird(), nullptr);
+}
+
+// The snapshot calls the QA panel makes.
+class RecordingSnapshotStore final : public KorvixGames::Database::Tools::ISnapshotStore {
+ public:
+  void ShutdownAll() override { calls.push_back("ShutdownAll"); }
+  void ClearDatabases() override { calls.push_back("ClearDatabases"); }
+  void ClearPersistentFiles() override { calls.push_back("ClearPersistentFiles"); }
+  bool SlotExists(int) const override { return true; }
+  void SaveSnapshot(int slot) override { calls.push_back("SaveSnapshot " + std::to_string(slot)); }
+  void ClearSnapshot(int slot) override { calls.push_back("ClearSnapshot " + std::to_string(slot)); }
+  void LoadSnapshot(int slot) override { calls.push_back("LoadSnapshot " + std::to_string(slot)); }
+  std::vector<std::string> calls;
+};
+
+// The taps of scripts/input/<name>, as fractions of the screen, in order.
+std::vector<engine::Vector2> ScriptTaps(const std::string& name) {
+  std::ifstream in(std::filesystem::path(engine::build_info::kDataDir).parent_path() / "scripts" / "input" / name);
+  const auto script = nlohmann::json::parse(in);
+  std::vector<engine::Vector2> taps;
+  for (const auto& event : script.at("events"))
+    if (event.at("type") == "pointer_down") taps.push_back({event.at("x").get<float>(), event.at("y").get<float>()});
+  return taps;
+}
+
+// The play check's scripts tap the QA button, the "database" category and a slot's button in the
+// window scripts/play opens (450 × 800), on a later launch.
+TEST_F(QAPanelGameSceneTest, TheSnapshotScriptsTapTheButtonsTheyAreNamedFor) {
+  engine::Screen::SetSize(450, 800);
+  auto store = std::make_shared<RecordingSnapshotStore>();
+  engine::Application::SetDevelopmentBuild(true);
+  world.OpenGameSceneAfterTheIntro();
+  ServiceLocator::GameServices::RegisterService<KorvixGames::Database::Tools::ISnapshotStore>(store);
+  QAToolsPanel::QAToolsHost* host = Start();
+  ASSERT_NE(host, nullptr);
+  world.harness.Step(3);
+  const auto tap = [&](engine::Vector2 at) {
+    const engine::Vector2 point{at.x * 450, at.y * 800};
+    engine::Input::InjectPointerDown(0, point);
+    world.harness.Step();
+    engine::Input::InjectPointerUp(0, point);
+    world.harness.Step(2);
+  };
+
+  const auto save = ScriptTaps("qa_save_snapshot.json");
+  ASSERT_EQ(save.size(), 3u);
+  for (const auto& at : save) tap(at);
+  EXPECT_EQ(store->calls, std::vector<std::string>{"SaveSnapshot 1"});
+
+  // The load script's last tap quits the game, so it is only aimed here.
+  ASSERT_TRUE(engine::UiTestDriver(&world.harness).ClickButton("QAToolsClose"));
+  ASSERT_FALSE(host->IsPanelOpen());
+  const auto load = ScriptTaps("qa_load_snapshot.json");
+  ASSERT_EQ(load.size(), 3u);
+  tap(load[0]);
+  tap(load[1]);
+  auto* button = engine::RectTransform::Of(engine::GameObject::Find("Load 1\n(And quit)"));
+  ASSERT_NE(button, nullptr);
+  const engine::Rect rect = button->ScreenRect();
+  const engine::Vector2 aim{load[2].x * 450, load[2].y * 800};
+  EXPECT_TRUE(aim.x > rect.x && aim.x < rect.XMax() && aim.y > rect.y && aim.y < rect.YMax())
+      << aim.x << "," << aim.y << " outside " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
 }
 
 }  // namespace
