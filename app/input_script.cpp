@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json_text.h"
+#include "engine/key_code.h"
 #include "engine/screen.h"
 
 namespace app {
@@ -24,12 +26,13 @@ const std::map<std::string, InputScript::Event::Kind> kKinds = {
     {"pointer_up", InputScript::Event::Kind::PointerUp},     {"key_down", InputScript::Event::Kind::KeyDown},
     {"key_up", InputScript::Event::Kind::KeyUp}};
 
-const std::map<std::string, engine::KeyCode> kKeys = {
-    {"Escape", engine::KeyCode::Escape},        {"Return", engine::KeyCode::Return},
-    {"Space", engine::KeyCode::Space},          {"Backspace", engine::KeyCode::Backspace},
-    {"Tab", engine::KeyCode::Tab},              {"LeftArrow", engine::KeyCode::LeftArrow},
-    {"RightArrow", engine::KeyCode::RightArrow}, {"UpArrow", engine::KeyCode::UpArrow},
-    {"DownArrow", engine::KeyCode::DownArrow}};
+// The engine's own key names, so a script can press every key the game reads; "None" is no key.
+std::optional<engine::KeyCode> KeyNamed(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  const auto key = engine::KeyCodeFromName(value.get<std::string>());
+  if (!key || *key == engine::KeyCode::None) return std::nullopt;
+  return key;
+}
 
 bool IsPointer(InputScript::Event::Kind kind) {
   return kind == InputScript::Event::Kind::PointerDown || kind == InputScript::Event::Kind::PointerMove ||
@@ -87,9 +90,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
       event.position = {item["x"].get<float>(), item["y"].get<float>()};
     } else {
       if (item.contains("pointer") || item.contains("x") || item.contains("y")) fail("a key event has no position");
-      if (!item.contains("key") || !item["key"].is_string() || !kKeys.count(item["key"].get<std::string>()))
-        fail("\"key\" must name a key (Escape, Return, Space, Backspace, Tab or an arrow)");
-      event.key = kKeys.at(item["key"].get<std::string>());
+      const auto key = item.contains("key") ? KeyNamed(item["key"]) : std::nullopt;
+      if (!key)
+        fail("\"key\" must name a key: Escape, Return, Space, Backspace, Tab, LeftArrow, RightArrow, UpArrow, "
+             "DownArrow, A to Z, Alpha0 to Alpha9 (digits), F1 to F12");
+      event.key = *key;
     }
     script.events.push_back(event);
     ++index;

@@ -19,6 +19,7 @@ namespace app {
 // "frame" counts from 0 (the first frame the game runs); positions are fractions of the screen,
 // origin bottom-left, y up, so a script plays the same in the window and headless; "pointer"
 // defaults to 0 (the mouse). Types: pointer_down, pointer_move, pointer_up, key_down, key_up.
+// "key" is the engine's name of the key (engine::KeyCodeName): "Escape", "Q", "Alpha7", "F12".
 class InputScript {
  public:
   struct Event {

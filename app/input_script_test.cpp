@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/test_harness.h"
@@ -46,9 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "event 0: \"x\""},
         BadScript{"NoPosition", R"({"events": [{"frame": 1, "type": "pointer_up", "x": 0.5}]})", "event 0: \"y\""},
         BadScript{"UnknownKey", R"({"events": [{"frame": 1, "type": "key_up", "key": "F13"}]})", "event 0: \"key\""},
+        BadScript{"LowerCaseLetter", R"({"events": [{"frame": 1, "type": "key_down", "key": "q"}]})",
+                  "A to Z, Alpha0 to Alpha9 (digits), F1 to F12"},
+        BadScript{"NoKeyAtAll", R"({"events": [{"frame": 1, "type": "key_down", "key": "None"}]})",
+                  "event 0: \"key\" must name a key"},
+        BadScript{"KeyNotAName", R"({"events": [{"frame": 1, "type": "key_down", "key": 7}]})", "event 0: \"key\""},
         BadScript{"Typo", R"({"events": [{"frame": 1, "type": "key_up", "key": "Escape", "frmae": 2}]})",
                   "unknown member \"frmae\""}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
+
+TEST(InputScriptTest, NamesEveryKeyTheEngineHasAsTheEngineNamesIt) {
+  const std::pair<const char*, engine::KeyCode> cases[] = {
+      {"Escape", engine::KeyCode::Escape}, {"DownArrow", engine::KeyCode::DownArrow}, {"A", engine::KeyCode::A},
+      {"Q", engine::KeyCode::Q},           {"Z", engine::KeyCode::Z},                 {"Alpha0", engine::KeyCode::Alpha0},
+      {"Alpha9", engine::KeyCode::Alpha9}, {"F1", engine::KeyCode::F1},               {"F12", engine::KeyCode::F12}};
+  for (const auto& [name, key] : cases) {
+    const auto script = InputScript::Parse(
+        std::string(R"({"events": [{"frame": 0, "type": "key_down", "key": ")") + name + R"("}]})", "script");
+    ASSERT_EQ(script.Events().size(), 1u) << name;
+    EXPECT_EQ(script.Events()[0].key, key) << name;
+  }
+}
 
 TEST(InputScriptTest, EventsReachTheGameOnTheirFramesAtTheirPlaceOnTheScreen) {
   engine::TestHarness harness;

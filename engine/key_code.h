@@ -13,7 +13,7 @@ enum class KeyCode {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
-// "Escape", "A", "Alpha7", "F12", as the original engine names its keys.
+// "Escape", "A", "Alpha7" (the digit 7), "F12": the names QA shortcut rows and input scripts use.
 std::string_view KeyCodeName(KeyCode key);
 // The inverse of KeyCodeName (exact spelling).
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);

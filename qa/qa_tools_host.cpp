@@ -40,6 +40,8 @@ constexpr float kCellHeight = 100;
 constexpr float kRowStep = 112;
 constexpr float kColumnX = 265;
 constexpr std::size_t kConsoleRows = 5;
+// Half the 20 units a label's background adds to its text's height.
+constexpr float kLabelPadding = 10;
 
 const Color kInk{0.08f, 0.08f, 0.1f, 1};
 const Color kPaper{0.95f, 0.95f, 0.95f, 1};
@@ -226,9 +228,16 @@ void QAToolsHost::BuildPage(const std::string& category, GameObject* page) {
         auto info = std::make_shared<const QAToolsLabelInfo>(command, *d);
         const std::string name = LabelRowName(*command, labelCounts[command->name]++);
         GameObject* row = Element(name, page, grid.Cell(), {kCellWidth, kCellHeight});
-        auto* background = Stretched(name + "_Background", row);
-        background->AddComponent<engine::Image>()->SetColor(info->Color());
-        auto* text = AddText(Stretched(name + "_Text", row), "", 28, kPaper);
+        // Background and text hang from the row's top, so a long text grows down the page rather
+        // than over the header; the refresh sets the background's own size (fixed anchors).
+        auto* background = Element(name + "_Background", row, {0, kCellHeight / 2}, {kCellWidth, kCellHeight});
+        engine::RectTransform::Of(background)->SetPivot({0.5f, 1});
+        auto* image = background->AddComponent<engine::Image>();
+        image->SetColor(info->Color());
+        image->SetRaycastTarget(false);
+        auto* textObject = Element(name + "_Text", row, {0, kCellHeight / 2 - kLabelPadding}, {kCellWidth, kCellHeight});
+        engine::RectTransform::Of(textObject)->SetPivot({0.5f, 1});
+        auto* text = AddText(textObject, "", 28, kPaper, engine::Alignment::UpperCenter);
         routines.push_back([this, info, text = engine::Handle<engine::Text>(text),
                             rect = engine::Handle<engine::RectTransform>(engine::RectTransform::Of(background))] {
           Routines().Start([info, text, rect](std::stop_token token) {

@@ -15,6 +15,7 @@
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/test_harness.h"
+#include "engine/text.h"
 #include "engine/time.h"
 #include "engine/ui_test_driver.h"
 #include "qa/time_scale.h"
@@ -33,6 +34,8 @@ void OpenTool() { Record::calls.push_back("tool"); }
 void Pair(int a, int b) { Record::calls.push_back("pair " + std::to_string(a) + " " + std::to_string(b)); }
 double Credit(std::string id, double step) { return Record::credits[id] += step; }
 engine::Task<std::string> Counter() { co_return "read " + std::to_string(++Record::labelReads); }
+engine::Task<std::string> Slot() { co_return "snapshot 1\n<color=\"green\">OK</color>"; }
+engine::Task<std::string> Manifest() { co_return "Branch:\nmain\n\nCommit:\nabc\n\nBuild Number:\n7\n\nApp Version:\n1.0\n"; }
 
 class QAToolsHostTest : public ::testing::Test {
  protected:
@@ -46,6 +49,8 @@ class QAToolsHostTest : public ::testing::Test {
     registry->Add("Pair", &Pair, {QAToolsInputText{{"Cheats"}, "Pair", 1, 1, 0.8f}});
     registry->Add("Credit", &Credit, {Widgets::CreditsButton::QAToolsCreditsButtonAttribute{{"Cheats"}, "Gold", 0.5f}});
     registry->Add("Counter", &Counter, {QAToolsLabel{{"Cheats"}, {}, 1, 0, 0.24f, 0.5f}});
+    registry->Add("Slot", &Slot, {QAToolsLabel{{"Labels"}, {}, 1, 0, 0.24f, 0.5f}});
+    registry->Add("Manifest", &Manifest, {QAToolsLabel{{"Manifest"}, {}, 1, 0, 0.24f, 0.5f}});
     QATools::TimeScale::Register(*registry);
     QAToolsCategoryLevelButtonAttribute tool;
     tool.category = "Tool";
@@ -147,6 +152,32 @@ TEST_F(QAToolsHostTest, LabelsGoOnRefreshingAfterTheHostWasHiddenAndShownAgain) 
   harness.StepSeconds(2.5);
   EXPECT_GE(Record::labelReads, before + 2);
   EXPECT_EQ(ui.ReadText("QALabel_Counter_Text"), "read " + std::to_string(Record::labelReads));
+}
+
+TEST_F(QAToolsHostTest, ALabelShowsItsColouredTextOnABackgroundAsWideAsItsRow) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_Labels"));
+  harness.StepSeconds(1.1);  // the next refresh
+  // The commands quote the colour ("<color=\"green\">"); the tag takes effect all the same.
+  EXPECT_EQ(ui.ReadText("QALabel_Slot_Text"), "snapshot 1\nOK");
+  const auto* row = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Slot"));
+  const auto* background = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Slot_Background"));
+  const auto* text = engine::GameObject::Find("QALabel_Slot_Text")->GetComponent<engine::Text>();
+  EXPECT_FLOAT_EQ(background->Size().x, row->Size().x);
+  EXPECT_FLOAT_EQ(background->Size().y, text->PreferredHeight() + 20);
+  EXPECT_FLOAT_EQ(background->AnchoredPosition().x, 0);
+}
+
+TEST_F(QAToolsHostTest, ALongLabelGrowsDownFromItsRowAndLeavesTheHeaderButtonsFree) {
+  ASSERT_TRUE(ui.ClickButton("QAToolsButton"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_Manifest"));
+  harness.StepSeconds(1.1);
+  auto* row = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Manifest"));
+  auto* background = engine::RectTransform::Of(engine::GameObject::Find("QALabel_Manifest_Background"));
+  ASSERT_GT(background->Size().y, 3 * row->Size().y) << "a text of many lines";
+  EXPECT_NEAR(background->ScreenRect().YMax(), row->ScreenRect().YMax(), 0.5f);
+  ASSERT_TRUE(ui.ClickButton("QAToolsBack"));
+  EXPECT_EQ(ui.ReadText("QAToolsTitle"), "QA Tools");
 }
 
 TEST_F(QAToolsHostTest, ThreeCornerTapsHideTheButtonAndThreeMoreShowIt) {

@@ -1,5 +1,8 @@
 #include "qa/qa_tools_infos.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -16,6 +19,20 @@ void Run(const QAToolsCommand& command, const std::vector<QAValue>& args) {
     return;
   }
   command.run(args);
+}
+
+// The commands write colour tags with the value quoted (<color="green">); the text component
+// reads the value unquoted.
+std::string UnquoteColorTags(std::string text) {
+  static constexpr std::string_view kOpen = "<color=\"";
+  for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at + 1)) {
+    const std::size_t value = at + kOpen.size();
+    const std::size_t end = text.find_first_of("<>\"", value);
+    if (end == std::string::npos || text.compare(end, 2, "\">") != 0) continue;
+    text.erase(end, 1);
+    text.erase(value - 1, 1);
+  }
+  return text;
 }
 
 }  // namespace
@@ -96,7 +113,7 @@ engine::Task<void> QAToolsLabelInfo::PropertyDrawUpdate(std::shared_ptr<const QA
     if (text->gameObject()->ActiveInHierarchy()) {
       const std::string value = co_await info->GetValue();
       if (!text) co_return;
-      text->SetText(value);
+      text->SetText(UnquoteColorTags(value));
       if (auto* rect = background.Get()) {
         auto* own = engine::RectTransform::Of(text->gameObject());
         rect->SetSizeDelta({own->Size().x, text->PreferredHeight() + 20});

@@ -88,8 +88,9 @@ class QAToolsLabelInfo {
 
   engine::Task<std::string> GetValue() const;
   // The refresh routine of a label row: while the row is active, the command's text goes into
-  // `text` and the background takes the text's width and its rendered height plus 20; then it
-  // waits updateDelay seconds of game time.
+  // `text` (its quoted colour tags read as colours) and `background`, an element with fixed
+  // anchors, takes the text's width and its rendered height plus 20; then it waits
+  // updateDelay seconds of game time.
   static engine::Task<void> PropertyDrawUpdate(std::shared_ptr<const QAToolsLabelInfo> info,
                                                engine::Handle<engine::Text> text,
                                                engine::Handle<engine::RectTransform> background, std::stop_token token);

@@ -7,6 +7,7 @@
 #include "engine/task.h"
 #include "features/little_bird/little_bird_config.h"
 #include "features/little_bird/little_bird_services.h"
+#include "qa/targets/i_little_bird_spawner_qa_target.h"
 
 namespace engine {
 class Random;
@@ -17,7 +18,7 @@ namespace Plumvale2::LittleBird {
 // A component of the game scene: every spawnTime seconds of game time it tries to send a bird
 // across from its own place, while a rewarded video is ready and more than one branch is active.
 // Without a valid configuration (or without the economy or the ads service) no bird flies.
-class LittleBirdSpawner final : public engine::Component {
+class LittleBirdSpawner final : public engine::Component, public QATool::ILittleBirdSpawnerQATarget {
  public:
   static constexpr const char* LITTLE_BIRD_CONFIG_PATH = Configs::LittleBirdConfig::kResourcePath;
   static constexpr float kBirdZ = -2;
@@ -32,8 +33,10 @@ class LittleBirdSpawner final : public engine::Component {
   static LittleBirdSpawner* Build(engine::GameObject& parent, engine::Vector3 localPosition,
                                   const LittleBirdServices& services, engine::Random& random);
 
-  // A bird now, whatever the conditions (the QA tools' command too).
+  // A bird now, whatever the conditions.
   void SpawnBird();
+  // The QA tools' command: SpawnBird.
+  void SpawnNow() override { SpawnBird(); }
   // A bird when a rewarded video is ready and more than one branch is active.
   void TryToSpawnBird();
   // 0 without a configuration.

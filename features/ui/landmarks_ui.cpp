@@ -66,6 +66,8 @@ void LandmarksUI::RefreshAllEntries(int rankLevel) {
   if (landmarksUIController) landmarksUIController->RefreshAllEntries(rankLevel);
 }
 
+void LandmarksUI::RefreshEntriesAsRank(int rank) { RefreshAllEntries(rank); }
+
 void LandmarksUI::Close() {
   if (landmarksUIController) {
     landmarksUIController->Close();

@@ -15,6 +15,7 @@
 #include "features/landmark_enum.h"
 #include "foundation/i_ui_mediator.h"
 #include "localization/i_localization.h"
+#include "qa/targets/i_landmarks_screen_qa_target.h"
 #include "storage/i_credits.h"
 
 namespace Plumvale2::Landmarks::UI {
@@ -25,7 +26,7 @@ class LandmarksUIController;
 // The bottom bar's landmarks panel ("SetLuxuryShop"): a row per landmark and the total progress.
 // The view sits on an object that stays active; its `content` is what opens and what
 // CloseBottomUIEvent hides. Its controller's subscriptions go with the view.
-class LandmarksUI final : public engine::Component {
+class LandmarksUI final : public engine::Component, public QATool::ILandmarksScreenQATarget {
  public:
   static constexpr const char* kCloseInterstitial = "close_landmark_screen";
 
@@ -56,6 +57,8 @@ class LandmarksUI final : public engine::Component {
   void RefreshAllEntries(int rankLevel);
   // "close_landmark_screen" (the ads service decides), then CloseBottomUIEvent.
   void Close();
+  // The QA tools' preview: the rows as at `rank` until the next refresh; the rank is not stored.
+  void RefreshEntriesAsRank(int rank) override;
 
   LandmarkGraphicsItem* AddRow(LandmarkEnum landmark);
   void SetProgress(int current, int total);

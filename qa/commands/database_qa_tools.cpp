@@ -23,9 +23,16 @@ std::shared_ptr<ISnapshotStore> Store(const std::string& command) {
   return Need<ISnapshotStore>(command, "the snapshot store (ISnapshotStore)");
 }
 
+// The slot commands are registered once each with the slot as argument; errors name them so.
+constexpr const char* kSave = "QaToolsSave";
+constexpr const char* kClear = "QaToolsClear";
+constexpr const char* kLoad = "QaToolsLoad";
+
 bool InRange(const std::string& command, int slot) {
   if (slot >= ISnapshotStore::kFirstSlot && slot <= ISnapshotStore::kLastSlot) return true;
-  Plumvale2::QATool::ReportMissing(command, "a snapshot slot " + std::to_string(slot));
+  Plumvale2::QATool::ReportMissing(command, "a snapshot slot from " + std::to_string(ISnapshotStore::kFirstSlot) +
+                                                " to " + std::to_string(ISnapshotStore::kLastSlot) + " (not " +
+                                                std::to_string(slot) + ")");
   return false;
 }
 
@@ -77,23 +84,23 @@ engine::Task<std::string> DatabaseQATools::SlotLabel(int slot) {
 }
 
 void DatabaseQATools::SaveSlot(int slot) {
-  const auto store = Store("SaveSlot");
-  if (store && InRange("SaveSlot", slot)) Try("SaveSlot", [&] { store->SaveSnapshot(slot); });
+  const auto store = Store(kSave);
+  if (store && InRange(kSave, slot)) Try(kSave, [&] { store->SaveSnapshot(slot); });
 }
 
 void DatabaseQATools::ClearSlot(int slot) {
-  const auto store = Store("ClearSlot");
-  if (store && InRange("ClearSlot", slot)) Try("ClearSlot", [&] { store->ClearSnapshot(slot); });
+  const auto store = Store(kClear);
+  if (store && InRange(kClear, slot)) Try(kClear, [&] { store->ClearSnapshot(slot); });
 }
 
 void DatabaseQATools::LoadSlot(int slot) {
-  const auto store = Store("LoadSlot");
-  if (!store || !InRange("LoadSlot", slot)) return;
+  const auto store = Store(kLoad);
+  if (!store || !InRange(kLoad, slot)) return;
   if (!store->SlotExists(slot)) {
-    Plumvale2::QATool::ReportMissing("LoadSlot", "a saved snapshot in slot " + std::to_string(slot));
+    Plumvale2::QATool::ReportMissing(kLoad, "a saved snapshot in slot " + std::to_string(slot));
     return;
   }
-  if (Try("LoadSlot", [&] { store->LoadSnapshot(slot); })) engine::Application::Quit();
+  if (Try(kLoad, [&] { store->LoadSnapshot(slot); })) engine::Application::Quit();
 }
 
 void DatabaseQATools::Register(QAToolsPanel::QAToolsRegistry& registry) {
@@ -119,9 +126,9 @@ void DatabaseQATools::Register(QAToolsPanel::QAToolsRegistry& registry) {
     loads.push_back(Button(c, "Load " + s + "\n(And quit)", {n}));
   }
   registry.Add("QaToolsLabel", &SlotLabel, std::move(labels));
-  registry.Add("QaToolsSave", &SaveSlot, std::move(saves));
-  registry.Add("QaToolsClear", &ClearSlot, std::move(clears));
-  registry.Add("QaToolsLoad", &LoadSlot, std::move(loads));
+  registry.Add(kSave, &SaveSlot, std::move(saves));
+  registry.Add(kClear, &ClearSlot, std::move(clears));
+  registry.Add(kLoad, &LoadSlot, std::move(loads));
 }
 
 }  // namespace KorvixGames::Database::Tools

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,15 @@
 #include "engine/application.h"
 #include "engine/log_capture.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "overseers/overseer_test_world.h"
+#include "qa/commands/i_snapshot_store.h"
 #include "qa/qa_tools_infos.h"
 #include "qa/qa_tools_registry.h"
+#include "services/i_remote_config.h"
+#include "services/notifications/game_local_notification_service.h"
+#include "services/notifications/i_notification_service.h"
+#include "storage/game_snapshots.h"
 
 namespace Plumvale2::QATool {
 namespace {
@@ -33,6 +41,13 @@ class GameCommandsTest : public ::testing::Test {
     RegisterGameCommands(registry, nullptr, nullptr);
   }
   ~GameCommandsTest() override { ServiceLocator::GameServices::Clear(); }
+
+  // The command registered as `name`, run with `args` as a panel row would.
+  void Run(const std::string& name, const std::vector<QAToolsPanel::QAValue>& args) {
+    for (const auto& command : registry.Commands())
+      if (command->name == name && command->run) return command->run(args);
+    FAIL() << "no command " << name;
+  }
 
   void Press(const std::string& label) {
     for (const auto& command : registry.Commands())
@@ -165,10 +180,127 @@ TEST_F(GameCommandsTest, ACommandMissingWhatItNeedsNamesItAndChangesNothing) {
                             "TryToSpawnLilBird needs the little-bird spawner in the scene",
                             "LoadBreakingNews needs the scene loader", "EndAndNotifyDaysAway needs the remote configuration",
                             "Manager needs the notification configuration", "CopyFullLog needs the debug console",
-                            "SaveSlot needs the snapshot store", "LoadSlot needs the snapshot store",
+                            "QaToolsSave needs the snapshot store", "QaToolsLoad needs the snapshot store",
                             "ClearDbQaTool needs the snapshot store"})
     EXPECT_TRUE(log.Contains(engine::LogType::Error, needs)) << needs;
   EXPECT_FALSE(engine::Application::IsQuitting());
+}
+
+// The remote configuration as shipped: its "local-notification-configs" has three time-away steps
+// with two, two and one notification.
+class ShippedRemoteConfig final : public KorvixGames::Firebase::IRemoteConfig {
+ public:
+  std::string GetValue(const std::string& key) override {
+    const auto defaults = engine::Resources::LoadJson("RemoteConfig/NotificationsRemoteConfig");
+    return defaults && defaults->contains(key) ? defaults->at(key).dump() : "";
+  }
+  std::string GetDefaultValue(const std::string& key) override { return GetValue(key); }
+  void LogError(const std::string&) override {}
+};
+
+class RecordingNotifications final : public Notifications::INotificationService {
+ public:
+  void SetLocalNotification(const std::string& id, const std::string&, const std::string&, engine::DateTime,
+                            const std::string&, const std::string&, int) override {
+    calls.push_back("set " + id);
+  }
+  void CancelLocalNotification(const std::string& id) override { calls.push_back("cancel " + id); }
+  std::vector<std::string> calls;
+};
+
+// The game's snapshots of the harness's data folder, recording what the commands asked of them.
+class RecordingSnapshotStore final : public KorvixGames::Database::Tools::ISnapshotStore {
+ public:
+  void ShutdownAll() override { calls.push_back("ShutdownAll"); }
+  void ClearDatabases() override { calls.push_back("ClearDatabases"); }
+  void ClearPersistentFiles() override { calls.push_back("ClearPersistentFiles"); }
+  bool SlotExists(int slot) const override { return snapshots.HasSnapshot(slot); }
+  void SaveSnapshot(int slot) override { calls.push_back("SaveSnapshot " + std::to_string(slot)); }
+  void ClearSnapshot(int slot) override { calls.push_back("ClearSnapshot " + std::to_string(slot)); }
+  void LoadSnapshot(int slot) override {
+    calls.push_back("LoadSnapshot " + std::to_string(slot));
+    snapshots.Load(slot);
+  }
+  std::vector<std::string> calls;
+  KorvixGames::Database::GameSnapshots snapshots = KorvixGames::Database::GameSnapshots::ForThisGame();
+};
+
+class IndexCommandsTest : public GameCommandsTest {
+ public:
+  IndexCommandsTest() {
+    LocalNotification::GameLocalNotificationService::ResetForTests();
+    ServiceLocator::GameServices::RegisterService<KorvixGames::Firebase::IRemoteConfig>(
+        std::make_shared<ShippedRemoteConfig>());
+    ServiceLocator::GameServices::RegisterService<Notifications::INotificationService>(notifications);
+    ServiceLocator::GameServices::RegisterService<KorvixGames::Database::Tools::ISnapshotStore>(store);
+  }
+  ~IndexCommandsTest() override { LocalNotification::GameLocalNotificationService::ResetForTests(); }
+
+  // Every entry below the data folder, so a test sees that nothing was deleted or added.
+  std::set<std::string> DataFolder() const {
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::Application::PersistentDataPath()))
+      entries.insert(entry.path().string());
+    return entries;
+  }
+
+  std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
+  std::shared_ptr<RecordingSnapshotStore> store = std::make_shared<RecordingSnapshotStore>();
+};
+
+TEST_F(IndexCommandsTest, AnIndexOutOfRangeIsAnErrorNamingTheCommandAndChangesNothing) {
+  struct Case {
+    const char* command;
+    std::vector<QAToolsPanel::QAValue> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"EndAndNotifyDaysAway", {-1, 0}, "EndAndNotifyDaysAway needs a time-away step -1"},
+      {"EndAndNotifyDaysAway", {3, 0}, "EndAndNotifyDaysAway needs a time-away step 3"},
+      {"EndAndNotifyDaysAway", {0, -1}, "EndAndNotifyDaysAway needs a notification -1 in time-away step 0"},
+      {"EndAndNotifyDaysAway", {2, 1}, "EndAndNotifyDaysAway needs a notification 1 in time-away step 2"},
+      {"QaToolsSave", {0}, "QaToolsSave needs a snapshot slot from 1 to 5 (not 0)"},
+      {"QaToolsSave", {6}, "QaToolsSave needs a snapshot slot from 1 to 5 (not 6)"},
+      {"QaToolsClear", {-1}, "QaToolsClear needs a snapshot slot from 1 to 5 (not -1)"},
+      {"QaToolsClear", {6}, "QaToolsClear needs a snapshot slot from 1 to 5 (not 6)"},
+      {"QaToolsLoad", {0}, "QaToolsLoad needs a snapshot slot from 1 to 5 (not 0)"},
+      {"QaToolsLoad", {6}, "QaToolsLoad needs a snapshot slot from 1 to 5 (not 6)"},
+  };
+  const auto before = DataFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    engine::LogCapture log;
+    Run(c.command, c.args);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, c.error));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "nothing was done"));
+  }
+  EXPECT_TRUE(notifications->calls.empty()) << notifications->calls.front();
+  EXPECT_TRUE(store->calls.empty()) << store->calls.front();
+  EXPECT_FALSE(engine::Application::IsQuitting());
+  EXPECT_EQ(DataFolder(), before);
+}
+
+TEST_F(IndexCommandsTest, LoadingAnEmptySlotIsAnErrorAndLeavesTheGameAsItWas) {
+  world.wallet->SetCredits("SC", 42, "test");
+  world.harness.StepSeconds(2);  // the wallet has stored its balance
+  const auto before = DataFolder();
+  ASSERT_FALSE(before.empty());
+  engine::LogCapture log;
+
+  Press("Load 3\n(And quit)");
+
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "QaToolsLoad needs a saved snapshot in slot 3; nothing was done"));
+  EXPECT_TRUE(store->calls.empty()) << store->calls.front();
+  EXPECT_FALSE(engine::Application::IsQuitting());
+  EXPECT_EQ(DataFolder(), before);
+  EXPECT_DOUBLE_EQ(world.wallet->GetCreditValue("SC"), 42);
+  // The databases were not closed: a change still reaches the file.
+  world.service->AddOverseerToken("B", 2);
+  world.harness.StepSeconds(1);
+  const auto rows = world.StoredRows<OverseerService::OverseerDAO>();
+  const auto b = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.Id == "B"; });
+  ASSERT_NE(b, rows.end());
+  EXPECT_EQ(b->TokenCount, 2);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "features/breaking_news/timeline_config_loader.h"
 #include "features/breaking_news/timeline_rules.h"
 #include "qa/commands/qa_command_needs.h"
-#include "qa/commands/scene_qa_targets.h"
+#include "qa/targets/i_landmarks_screen_qa_target.h"
+#include "qa/targets/i_little_bird_spawner_qa_target.h"
 #include "qa/qa_tools_registry.h"
 #include "startup/i_scene_loader.h"
 

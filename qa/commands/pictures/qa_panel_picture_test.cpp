@@ -1,6 +1,6 @@
 // The QA panel over the game scene, drawn offscreen and written as PNGs under the build's pictures
 // folder: the floating button over the game (qa_button.png), the category list (qa_panel.png) and
-// the "Currency" page (qa_currency.png).
+// the "Currency" page (qa_currency.png) and the snapshot slots of "database" (qa_snapshots.png).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -94,6 +94,22 @@ TEST_F(QAPanelPictureTest, TheButtonFloatsOverTheGameAndOpensThePanelAboveIt) {
   EXPECT_NEAR(lilac[0], 230, 12);
   EXPECT_NEAR(lilac[1], 153, 12);
   EXPECT_NEAR(lilac[2], 230, 12);
+
+  ASSERT_TRUE(ui.ClickButton("QAToolsBack"));
+  ASSERT_TRUE(ui.ClickButton("QACategory_database"));
+  world.harness.StepSeconds(0.1);  // the slot labels refresh every 0.03 s
+  const auto& snapshots = Picture("qa_snapshots");
+  // The slot labels keep to their cells: the button beside the first one shows its own red
+  // (1, 0.46, 0.46) right up to its edge.
+  const auto* wipe = engine::GameObject::Find("clear All Persistent Data");
+  ASSERT_NE(wipe, nullptr);
+  auto* wipeRect = engine::RectTransform::Of(const_cast<engine::GameObject*>(wipe));
+  const engine::Vector2 wipeAt = wipeRect->ScreenCenter();
+  const int rightEdge = static_cast<int>(wipeAt.x + wipeRect->Size().x * kWidth / 1080 / 2) - 4;
+  const auto red = snapshots.At(rightEdge, kHeight - static_cast<int>(wipeAt.y) - 20);
+  EXPECT_NEAR(red[0], 255, 12);
+  EXPECT_NEAR(red[1], 117, 12);
+  EXPECT_NEAR(red[2], 117, 12);
 }
 
 }  // namespace
