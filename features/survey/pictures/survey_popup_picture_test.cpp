@@ -1,12 +1,7 @@
 // The survey's invitation as a player sees it, drawn offscreen and written as PNGs under
 // build/<preset>/pictures/: in English (survey_popup.png) and in Portuguese (survey_popup_pt.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 #include "engine/ui_elements.h"
@@ -37,31 +33,13 @@
 namespace Plumvale2::Survey {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
+using plumtest::Near;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-bool Near(Pixel actual, Pixel expected, int tolerance = 14) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
-
-Pixel At(const engine::sdl::RgbaImage& frame, float x, float y) {
-  return frame.At(static_cast<int>(std::lround(kWidth / 2.0f + x * kScale)),
-                  static_cast<int>(std::lround(kHeight / 2.0f - y * kScale)));
-}
+constexpr plumtest::PictureSize kPicture{450, 800};
 
 // Glyph pixels darker than the panel in a band of rows around canvas height `y`.
 int InkIn(const engine::sdl::RgbaImage& frame, float y, float fromX, float toX) {
-  int ink = 0;
-  const int row = static_cast<int>(std::lround(kHeight / 2.0f - y * kScale));
-  for (int py = row - 8; py <= row + 8; ++py)
-    for (int px = static_cast<int>(kWidth / 2.0f + fromX * kScale); px < static_cast<int>(kWidth / 2.0f + toX * kScale); ++px)
-      if (frame.At(px, py)[0] < 128) ++ink;
-  return ink;
+  return plumtest::DarkIn(frame, kPicture.Band(y, 8, fromX, toX));
 }
 
 class SurveyPopupPictureTest : public ::testing::Test {
@@ -93,15 +71,13 @@ class SurveyPopupPictureTest : public ::testing::Test {
   }
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window.SaveLastFrame(folder / (name + ".png")));
+    plumtest::SavePicture(window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window.LastFrame();
   }
   static void ExpectThePopup(const engine::sdl::RgbaImage& frame) {
-    EXPECT_TRUE(Near(At(frame, -400, 0), {250, 246, 236, 255})) << "the panel";
-    EXPECT_TRUE(Near(At(frame, 0, 700), {36, 68, 36, 255})) << "the game dimmed above it";
-    EXPECT_TRUE(Near(At(frame, -250, -330), {76, 160, 80, 255})) << "the OK button";
+    EXPECT_TRUE(Near(kPicture.At(frame, -400, 0), {250, 246, 236, 255})) << "the panel";
+    EXPECT_TRUE(Near(kPicture.At(frame, 0, 700), {36, 68, 36, 255})) << "the game dimmed above it";
+    EXPECT_TRUE(Near(kPicture.At(frame, -250, -330), {76, 160, 80, 255})) << "the OK button";
     EXPECT_GT(InkIn(frame, 305, -350, 350), 100) << "the title";
     EXPECT_GT(InkIn(frame, -115, -350, 350), 100) << "the description";
   }
@@ -113,7 +89,7 @@ class SurveyPopupPictureTest : public ::testing::Test {
   plumtest::TestEnvironment environment;
   engine::TestHarness harness;
   engine::UiTestDriver ui{&harness};
-  engine::sdl::SdlWindow window{harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{harness.GetRuntime(), kPicture.WindowOptions()};
   std::shared_ptr<Localization::ITextAssetProvider> texts;
   std::shared_ptr<Localization::VellumLocalizationWrapper> localization;
   std::shared_ptr<SceneManagement::SceneLoader> loader = std::make_shared<SceneManagement::SceneLoader>();

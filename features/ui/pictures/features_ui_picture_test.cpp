@@ -1,20 +1,13 @@
 // The power-rain panel, the rain over the tree and the landmarks panel, drawn offscreen and
 // written as PNGs under the build's pictures folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "engine/png_test_support.h"
 #include "engine/screen.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "features/power_rain_controller.h"
 #include "features/ui/feature_screens_builder.h"
@@ -27,25 +20,12 @@ namespace {
 
 using B = FeatureScreensBuilder;
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
+using plumtest::Count;
+using plumtest::Pixel;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-bool Near(Pixel actual, Pixel expected, int tolerance = 16) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
-
-// Pixels of the frame within `tolerance` of `color` in the rectangle.
-int Count(const engine::sdl::RgbaImage& frame, int x0, int y0, int x1, int y1, Pixel color, int tolerance = 24) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (Near(frame.At(x, y), color, tolerance)) ++n;
-  return n;
-}
+constexpr plumtest::PictureSize kPicture{450, 800};
+// How far a counted pixel may be from the colour it is counted as.
+constexpr int kCountTolerance = 24;
 
 class FeaturesUiPictureTest : public ::testing::Test {
  protected:
@@ -65,19 +45,12 @@ class FeaturesUiPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     world.harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    const auto path = folder / (name + ".png");
-    EXPECT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window.LastFrame();
   }
 
   plumtest::FeaturesUiTestWorld world{{.frameTime = 1.0 / 30}};
-  engine::sdl::SdlWindow window{world.harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(), kPicture.WindowOptions()};
 };
 
 const Pixel kPanel{40, 30, 48, 255};
@@ -94,10 +67,10 @@ TEST_F(FeaturesUiPictureTest, ThePowerRainPanelWithTwoVideosWatched) {
   ASSERT_TRUE(world.ui.ClickButton(B::kWatchAdButton));
   const auto& frame = Picture("power_rain_panel");
   // The panel stands above the bar: 1000 x 760 reference units from y 230, scale 450/1080.
-  EXPECT_GT(Count(frame, 40, 420, 410, 460, kPanel), 500) << "the panel's background";
-  EXPECT_GT(Count(frame, 40, 650, 410, 700, kGreen), 3000) << "the make-rain button";
-  EXPECT_GT(Count(frame, 45, 497, 310, 527, kStepLit, 30), 5000) << "three of the four steps lit (8x)";
-  EXPECT_LT(Count(frame, 322, 497, 400, 527, kStepLit, 30), 100) << "the fourth dark";
+  EXPECT_GT(Count(frame, {40, 420, 410, 460}, kPanel, kCountTolerance), 500) << "the panel's background";
+  EXPECT_GT(Count(frame, {40, 650, 410, 700}, kGreen, kCountTolerance), 3000) << "the make-rain button";
+  EXPECT_GT(Count(frame, {45, 497, 310, 527}, kStepLit, 30), 5000) << "three of the four steps lit (8x)";
+  EXPECT_LT(Count(frame, {322, 497, 400, 527}, kStepLit, 30), 100) << "the fourth dark";
 }
 
 TEST_F(FeaturesUiPictureTest, TheRainFallsOverTheScreenWithItsBadgeAndTimeBar) {
@@ -111,9 +84,9 @@ TEST_F(FeaturesUiPictureTest, TheRainFallsOverTheScreenWithItsBadgeAndTimeBar) {
   const auto& frame = Picture("rain_effects");
   EXPECT_FALSE(world.screens.powerRainPanel->IsOpen());
   // The time bar's fill (blue) under the top of the screen, most of it left.
-  EXPECT_GT(Count(frame, 130, 110, 330, 135, {86, 170, 230, 255}, 30), 1500) << "the time bar";
+  EXPECT_GT(Count(frame, {130, 110, 330, 135}, {86, 170, 230, 255}, 30), 1500) << "the time bar";
   // The badge's picture left of it.
-  EXPECT_LT(Count(frame, 70, 90, 150, 170, {52, 28, 64, 255}, 10), 3000) << "the badge covers the background";
+  EXPECT_LT(Count(frame, {70, 90, 150, 170}, {52, 28, 64, 255}, 10), 3000) << "the badge covers the background";
 }
 
 TEST_F(FeaturesUiPictureTest, TheLandmarksPanelAfterTheFirstLevel) {
@@ -124,9 +97,9 @@ TEST_F(FeaturesUiPictureTest, TheLandmarksPanelAfterTheFirstLevel) {
   world.OpenScreens();
   world.screens.landmarksPanel->Show();
   const auto& frame = Picture("landmarks_panel");
-  EXPECT_GT(Count(frame, 20, 678, 430, 700, kPanel), 6000) << "the panel's background";
-  EXPECT_GT(Count(frame, 300, 225, 440, 272, kGreen), 3000) << "the first row's buy button";
-  EXPECT_GT(Count(frame, 60, 188, 90, 210, kGold, 30), 30) << "the progress bar's first level";
+  EXPECT_GT(Count(frame, {20, 678, 430, 700}, kPanel, kCountTolerance), 6000) << "the panel's background";
+  EXPECT_GT(Count(frame, {300, 225, 440, 272}, kGreen, kCountTolerance), 3000) << "the first row's buy button";
+  EXPECT_GT(Count(frame, {60, 188, 90, 210}, kGold, 30), 30) << "the progress bar's first level";
 }
 
 }  // namespace

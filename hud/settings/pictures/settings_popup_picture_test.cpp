@@ -2,49 +2,26 @@
 // under build/<preset>/pictures/: in English with everything on (settings_popup.png), and in
 // Portuguese with music and notifications off (settings_popup_pt.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/screen.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "hud/settings/settings_popup_test_world.h"
 
 namespace Plumvale2::Popups::SettingsPopup {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
+using plumtest::Near;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-bool Near(Pixel actual, Pixel expected, int tolerance = 14) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
-
-// A point of the canvas (reference units from the screen's centre) in the picture.
-Pixel At(const engine::sdl::RgbaImage& frame, float x, float y) {
-  return frame.At(static_cast<int>(std::lround(kWidth / 2.0f + x * kScale)),
-                  static_cast<int>(std::lround(kHeight / 2.0f - y * kScale)));
-}
+constexpr plumtest::PictureSize kPicture{450, 800};
 
 // Glyph pixels (darker than the panel) in a band of rows around canvas height `y`.
 int InkIn(const engine::sdl::RgbaImage& frame, float y, float fromX, float toX) {
-  int ink = 0;
-  const int row = static_cast<int>(std::lround(kHeight / 2.0f - y * kScale));
-  for (int py = row - 8; py <= row + 8; ++py)
-    for (int px = static_cast<int>(kWidth / 2.0f + fromX * kScale); px < static_cast<int>(kWidth / 2.0f + toX * kScale); ++px)
-      if (frame.At(px, py)[0] < 128) ++ink;
-  return ink;
+  return plumtest::DarkIn(frame, kPicture.Band(y, 8, fromX, toX));
 }
 
 class SettingsPopupPictureTest : public ::testing::Test {
@@ -56,16 +33,14 @@ class SettingsPopupPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     world.harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window.SaveLastFrame(folder / (name + ".png")));
+    plumtest::SavePicture(window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window.LastFrame();
   }
 
   static void ExpectThePanel(const engine::sdl::RgbaImage& frame) {
-    EXPECT_TRUE(Near(At(frame, 0, 660), {250, 246, 236, 255})) << "the panel";
-    EXPECT_TRUE(Near(At(frame, -300, 0), {250, 246, 236, 255})) << "the panel between the rows";
-    EXPECT_TRUE(Near(At(frame, 0, 840), {48, 80, 100, 255})) << "the game dimmed above it";
+    EXPECT_TRUE(Near(kPicture.At(frame, 0, 660), {250, 246, 236, 255})) << "the panel";
+    EXPECT_TRUE(Near(kPicture.At(frame, -300, 0), {250, 246, 236, 255})) << "the panel between the rows";
+    EXPECT_TRUE(Near(kPicture.At(frame, 0, 840), {48, 80, 100, 255})) << "the game dimmed above it";
     EXPECT_GT(InkIn(frame, 590, -300, 300), 100) << "the title";
     EXPECT_GT(InkIn(frame, 400, -400, 80), 60) << "the music label";
     EXPECT_GT(InkIn(frame, -110, -400, 0), 60) << "the language label";
@@ -74,7 +49,7 @@ class SettingsPopupPictureTest : public ::testing::Test {
   }
 
   plumtest::SettingsPopupTestWorld world;
-  engine::sdl::SdlWindow window{world.harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(), kPicture.WindowOptions()};
 };
 
 TEST_F(SettingsPopupPictureTest, InEnglishWithEverySwitchOn) {
@@ -84,7 +59,9 @@ TEST_F(SettingsPopupPictureTest, InEnglishWithEverySwitchOn) {
   ExpectThePanel(frame);
   EXPECT_EQ(world.ui.ReadText("SettingsTitle"), "Settings");
   // Switch faces are sampled above their labels.
-  for (float y : {400.0f, 230.0f, 60.0f}) EXPECT_TRUE(Near(At(frame, 200, y + 40), {76, 160, 80, 255})) << "switch on at " << y;
+  for (float y : {400.0f, 230.0f, 60.0f}) {
+    EXPECT_TRUE(Near(kPicture.At(frame, 200, y + 40), {76, 160, 80, 255})) << "switch on at " << y;
+  }
 }
 
 TEST_F(SettingsPopupPictureTest, InPortugueseWithMusicAndNotificationsOff) {
@@ -97,9 +74,9 @@ TEST_F(SettingsPopupPictureTest, InPortugueseWithMusicAndNotificationsOff) {
   ExpectThePanel(frame);
   EXPECT_EQ(world.ui.ReadText("SettingsTitle"), "Configurações");
   EXPECT_EQ(world.ui.ReadText("SettingsLanguageName"), "Português");
-  EXPECT_TRUE(Near(At(frame, 200, 440), {170, 170, 170, 255})) << "music off";
-  EXPECT_TRUE(Near(At(frame, 200, 270), {76, 160, 80, 255})) << "effects on";
-  EXPECT_TRUE(Near(At(frame, 200, 100), {170, 170, 170, 255})) << "notifications off";
+  EXPECT_TRUE(Near(kPicture.At(frame, 200, 440), {170, 170, 170, 255})) << "music off";
+  EXPECT_TRUE(Near(kPicture.At(frame, 200, 270), {76, 160, 80, 255})) << "effects on";
+  EXPECT_TRUE(Near(kPicture.At(frame, 200, 100), {170, 170, 170, 255})) << "notifications off";
 }
 
 }  // namespace

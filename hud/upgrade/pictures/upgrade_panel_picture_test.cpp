@@ -3,48 +3,32 @@
 // button at the tree top, the touch card with two bronze stars and the bar a fifth of the way on, in English (upgrade_panel.png) and
 // in Portuguese with the quantity at x25 (upgrade_panel_pt.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/screen.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "hud/upgrade/upgrade_ui_test_world.h"
 
 namespace Plumvale2::GameEconomy::UI {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
-// World units to pixels: the camera shows 16 units over the picture's height.
-constexpr float kPixelsPerUnit = kHeight / 16.0f;
-
-using Pixel = std::array<std::uint8_t, 4>;
+using plumtest::Near;
+using plumtest::Pixel;
 using Builder = UpgradePanelBuilder;
 
-bool Near(Pixel actual, Pixel expected, int tolerance = 14) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
-
-// A point of the screen canvas (reference units from the screen's centre) in the picture.
-Pixel At(const engine::sdl::RgbaImage& frame, float x, float y) {
-  return frame.At(static_cast<int>(std::lround(kWidth / 2.0f + x * kScale)),
-                  static_cast<int>(std::lround(kHeight / 2.0f - y * kScale)));
-}
+constexpr plumtest::PictureSize kPicture{450, 800};
+// World units to pixels: the camera shows 16 units over the picture's height.
+constexpr float kPixelsPerUnit = kPicture.height / 16.0f;
 
 // A world point seen by the main camera at the origin.
 Pixel AtWorld(const engine::sdl::RgbaImage& frame, float x, float y) {
-  return frame.At(static_cast<int>(std::lround(kWidth / 2.0f + x * kPixelsPerUnit)),
-                  static_cast<int>(std::lround(kHeight / 2.0f - y * kPixelsPerUnit)));
+  return frame.At(static_cast<int>(std::lround(kPicture.width / 2.0f + x * kPixelsPerUnit)),
+                  static_cast<int>(std::lround(kPicture.height / 2.0f - y * kPixelsPerUnit)));
 }
 
 class UpgradePanelPictureTest : public ::testing::Test {
@@ -77,22 +61,20 @@ class UpgradePanelPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     world.harness().Step(3);
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window.SaveLastFrame(folder / (name + ".png")));
+    plumtest::SavePicture(window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window.LastFrame();
   }
 
   plumtest::UpgradeUITestWorld world;
-  engine::sdl::SdlWindow window{world.harness().GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness().GetRuntime(), kPicture.WindowOptions()};
 };
 
 TEST_F(UpgradePanelPictureTest, InEnglishWithThreeBranchesAndTheTouchCard) {
   OpenWithThreeBranches("en");
   const auto& frame = Picture("upgrade_panel");
-  EXPECT_TRUE(Near(At(frame, -170, -600 + 130), {250, 246, 236, 255})) << "the touch card";
-  EXPECT_TRUE(Near(At(frame, -170 + 220 + 70, -600 - 78 + 45), {76, 160, 80, 255})) << "the card's buy button";
-  EXPECT_TRUE(Near(At(frame, 350, -528 + 50), {70, 120, 190, 255})) << "the quantity button";
+  EXPECT_TRUE(Near(kPicture.At(frame, -170, -600 + 130), {250, 246, 236, 255})) << "the touch card";
+  EXPECT_TRUE(Near(kPicture.At(frame, -170 + 220 + 70, -600 - 78 + 45), {76, 160, 80, 255})) << "the card's buy button";
+  EXPECT_TRUE(Near(kPicture.At(frame, 350, -528 + 50), {70, 120, 190, 255})) << "the quantity button";
   for (const auto& branch : world.game.economy->GetActiveBranches()) {
     const auto p = branch->GetUpgradeButtonPosition();
     EXPECT_TRUE(Near(AtWorld(frame, p.x + 0.7f, p.y - 0.2f), {76, 160, 80, 255})) << "button of " << branch->Name();
@@ -109,7 +91,7 @@ TEST_F(UpgradePanelPictureTest, InPortugueseAtTwentyFive) {
   EXPECT_EQ(world.Read(Builder::kMultiplierLabel), "x25");
   EXPECT_EQ(world.Read("TouchUpgradeTitle"), "Força do toque");
   EXPECT_EQ(world.Read("UpgradeCloseLabel"), "Fechar");
-  EXPECT_TRUE(Near(At(frame, -170, -600 + 130), {250, 246, 236, 255})) << "the touch card";
+  EXPECT_TRUE(Near(kPicture.At(frame, -170, -600 + 130), {250, 246, 236, 255})) << "the touch card";
 }
 
 }  // namespace

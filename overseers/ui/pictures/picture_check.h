@@ -4,21 +4,12 @@
 // test world's runtime that writes the frame as PNG in the test's working folder, and pixel
 // checks at canvas coordinates of the 1080-unit-wide portrait canvas.
 
-#include <stdlib.h>
-
-#include <array>
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/png_test_support.h"
+#include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 
@@ -26,56 +17,38 @@ namespace plumtest {
 
 class PictureCheck {
  public:
-  static constexpr int kWidth = 450;
-  static constexpr int kHeight = 800;
-  static constexpr float kScale = kWidth / 1080.0f;
-  using Pixel = std::array<std::uint8_t, 4>;
+  static constexpr PictureSize kSize{450, 800};
+  static constexpr int kWidth = kSize.width;
+  static constexpr int kHeight = kSize.height;
+  static constexpr float kScale = kSize.Scale();
+  using Pixel = plumtest::Pixel;
 
   // Call before any window exists.
-  static void UseOffscreenDriver() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  }
+  static void UseOffscreenDriver() { engine::sdl::UseOffscreenSoftwareVideo(); }
 
   explicit PictureCheck(engine::TestHarness& harness)
-      : harness(harness), window(harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}) {}
+      : harness(harness), window(harness.GetRuntime(), kSize.WindowOptions()) {}
 
   // Draws a frame, writes it as `file` and checks the PNG reads back at the window's size.
   const engine::sdl::RgbaImage& Picture(const std::string& file) {
     harness.Step();
-    const std::filesystem::path path = std::filesystem::current_path() / file;
-    EXPECT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    SavePicture(window, std::filesystem::current_path() / file, kSize);
     return window.LastFrame();
   }
 
   // The pixel at canvas coordinates (origin at the screen's centre, y up).
   static Pixel At(const engine::sdl::RgbaImage& frame, float canvasX, float canvasY) {
-    return frame.At(static_cast<int>(std::lround(kWidth / 2.0f + canvasX * kScale)),
-                    static_cast<int>(std::lround(kHeight / 2.0f - canvasY * kScale)));
+    return kSize.At(frame, canvasX, canvasY);
   }
   static bool Near(Pixel actual, Pixel expected, int tolerance = 14) {
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-    return true;
+    return plumtest::Near(actual, expected, tolerance);
   }
   // Pixels differing from `background` by more than 60 in a band of rows around canvasY: the ink
   // of a text line.
   static int InkIn(const engine::sdl::RgbaImage& frame, float canvasY, Pixel background, float halfWidth = 480) {
-    int ink = 0;
-    const int row = static_cast<int>(std::lround(kHeight / 2.0f - canvasY * kScale));
-    const int from = static_cast<int>(kWidth / 2.0f - halfWidth * kScale);
-    const int to = static_cast<int>(kWidth / 2.0f + halfWidth * kScale);
-    for (int y = row - 8; y <= row + 8; ++y)
-      for (int x = from; x < to; ++x) {
-        const Pixel p = frame.At(x, y);
-        if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 60) ++ink;
-      }
-    return ink;
+    return CountIf(frame, kSize.Band(canvasY, 8, -halfWidth, halfWidth), [&](Pixel p) {
+      return std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 60;
+    });
   }
 
  private:

@@ -1,20 +1,12 @@
 // The ad overlay as a player sees it, drawn offscreen and written as PNGs beside the test binary
 // (ad_overlay_countdown.png, ad_overlay_close.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "engine/png_test_support.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 #include "engine/ui_test_driver.h"
@@ -23,19 +15,11 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
-
-int Row(float canvasY) { return static_cast<int>(std::lround(kHeight / 2.0f - canvasY * kScale)); }
+constexpr plumtest::PictureSize kPicture{450, 800};
 
 // Bright pixels in a band of rows around `canvasY`: the glyphs of a light text line.
 int LightIn(const engine::sdl::RgbaImage& frame, float canvasY) {
-  int light = 0;
-  for (int y = Row(canvasY) - 12; y <= Row(canvasY) + 12; ++y)
-    for (int x = 20; x < kWidth - 20; ++x)
-      if (frame.At(x, y)[0] > 150) ++light;
-  return light;
+  return plumtest::CountIf(frame, kPicture.Band(canvasY, 12, 20), [](plumtest::Pixel p) { return p[0] > 150; });
 }
 
 class AdOverlayPictureTest : public ::testing::Test {
@@ -46,17 +30,12 @@ class AdOverlayPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& file) {
     harness.Step();
-    const std::filesystem::path path = std::filesystem::current_path() / file;
-    EXPECT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(window, std::filesystem::current_path() / file, kPicture);
     return window.LastFrame();
   }
 
   engine::TestHarness harness;
-  engine::sdl::SdlWindow window{harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{harness.GetRuntime(), kPicture.WindowOptions()};
   engine::UiTestDriver ui{&harness};
 };
 

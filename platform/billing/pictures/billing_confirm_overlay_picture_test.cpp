@@ -1,19 +1,12 @@
 // The store's confirm dialog as a player sees it, drawn offscreen and written as a PNG beside the
 // test binary (billing_confirm.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "engine/png_test_support.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/test_harness.h"
 #include "engine/ui_test_driver.h"
@@ -23,19 +16,11 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
-
-int Row(float canvasY) { return static_cast<int>(std::lround(kHeight / 2.0f - canvasY * kScale)); }
+constexpr plumtest::PictureSize kPicture{450, 800};
 
 // Dark pixels in a band of rows around `canvasY`: the glyphs of a text line.
 int InkIn(const engine::sdl::RgbaImage& frame, float canvasY) {
-  int ink = 0;
-  for (int y = Row(canvasY) - 10; y <= Row(canvasY) + 10; ++y)
-    for (int x = 40; x < kWidth - 40; ++x)
-      if (frame.At(x, y)[0] < 128) ++ink;
-  return ink;
+  return plumtest::DarkIn(frame, kPicture.Band(canvasY, 10, 40));
 }
 
 class BillingConfirmPictureTest : public ::testing::Test {
@@ -45,7 +30,7 @@ class BillingConfirmPictureTest : public ::testing::Test {
   }
 
   engine::TestHarness harness;
-  engine::sdl::SdlWindow window{harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{harness.GetRuntime(), kPicture.WindowOptions()};
   engine::UiTestDriver ui{&harness};
 };
 
@@ -54,12 +39,7 @@ TEST_F(BillingConfirmPictureTest, TheDialogNamesTheProductAndPriceAndBuys) {
   std::optional<bool> answer;
   store.BuyProduct("hc_pack_small", [&](bool success, BillingFailure) { answer = success; }, 60);
   harness.Step();
-  const std::filesystem::path path = std::filesystem::current_path() / "billing_confirm.png";
-  ASSERT_TRUE(window.SaveLastFrame(path));
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto decoded = engine::test_support::DecodePng(bytes);
-  EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight);
+  ASSERT_TRUE(plumtest::SavePicture(window, std::filesystem::current_path() / "billing_confirm.png", kPicture));
 
   EXPECT_EQ(ui.ReadText("BillingTitle"), "Confirm purchase");
   EXPECT_EQ(ui.ReadText("BillingProduct"), "Handful of Gems") << "the store's title, not its id";

@@ -2,21 +2,14 @@
 // beside the test binary: the panel with a finished, a half-done and an abbreviated quest
 // (quests_panel.png), and the rank-up popup over the game (rank_up_popup.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/image.h"
-#include "engine/png_test_support.h"
 #include "engine/rect_transform.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "quests/ui/quest_ui_test_world.h"
 #include "quests/ui/quests_panel.h"
@@ -24,22 +17,13 @@
 namespace Plumvale2::GameQuests::UI {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
+using plumtest::Near;
+using plumtest::Pixel;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-bool Near(Pixel actual, Pixel expected, int tolerance = 14) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
+constexpr plumtest::PictureSize kPicture{450, 800};
 
 // A point given in canvas units from the bottom left (1080 x 1920).
-Pixel At(const engine::sdl::RgbaImage& frame, float x, float y) {
-  return frame.At(static_cast<int>(std::lround(x * kScale)), static_cast<int>(std::lround((1920 - y) * kScale)));
-}
+Pixel At(const engine::sdl::RgbaImage& frame, float x, float y) { return kPicture.At(frame, x - 540, y - 960); }
 
 std::string Show(Pixel p) {
   return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
@@ -68,18 +52,12 @@ class QuestsPanelPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& file) {
     world.harness.Step();
-    const std::filesystem::path path = std::filesystem::current_path() / file;
-    EXPECT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(window, std::filesystem::current_path() / file, kPicture);
     return window.LastFrame();
   }
 
   plumtest::QuestUiTestWorld world{plumtest::CollectRanks({{5, 10, 2000}, {10}})};
-  engine::sdl::SdlWindow window{world.harness.GetRuntime(),
-                                {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(), kPicture.WindowOptions()};
 };
 
 TEST_F(QuestsPanelPictureTest, ThePanelShowsThreeCardsWithTheirProgress) {

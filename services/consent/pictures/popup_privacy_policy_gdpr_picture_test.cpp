@@ -2,51 +2,32 @@
 // binary: alone on the first launch (consent_popup.png) and over the game from the settings
 // (consent_popup_over_game.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
-#include "engine/png_test_support.h"
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "services/consent/consent_popup_test_support.h"
 
 namespace KorvixGames {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
-constexpr float kScale = kWidth / 1080.0f;
+using plumtest::Near;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-bool Near(Pixel actual, Pixel expected, int tolerance = 12) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
-
-int Row(float canvasY) { return static_cast<int>(std::lround(kHeight / 2.0f - canvasY * kScale)); }
+constexpr plumtest::PictureSize kPicture{450, 800};
+constexpr int kTolerance = 12;
 
 // Glyph pixels (darker than the panel) in a band of rows around `canvasY`.
 int InkIn(const engine::sdl::RgbaImage& frame, float canvasY) {
-  int ink = 0;
-  for (int y = Row(canvasY) - 10; y <= Row(canvasY) + 10; ++y)
-    for (int x = 50; x < kWidth - 50; ++x)
-      if (frame.At(x, y)[0] < 128) ++ink;
-  return ink;
+  return plumtest::DarkIn(frame, kPicture.Band(canvasY, 10, 50));
 }
 
 class ConsentPopupPictureTest : public ::testing::Test {
@@ -57,12 +38,7 @@ class ConsentPopupPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& file) {
     world.Harness().Step();
-    const std::filesystem::path path = std::filesystem::current_path() / file;
-    EXPECT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(window, std::filesystem::current_path() / file, kPicture);
     return window.LastFrame();
   }
 
@@ -77,9 +53,12 @@ class ConsentPopupPictureTest : public ::testing::Test {
 
   // The panel and what is on it, the same alone and over the game.
   static void ExpectThePanel(const engine::sdl::RgbaImage& frame) {
-    EXPECT_TRUE(Near(frame.At(kWidth / 2, Row(-100)), {250, 246, 236, 255})) << "the panel";
-    EXPECT_TRUE(Near(frame.At(kWidth / 2 - 140, Row(-200)), {67, 160, 71, 255})) << "the agree button";
-    EXPECT_TRUE(Near(frame.At(kWidth / 2 - 140, Row(-370)), {224, 224, 224, 255})) << "the refuse button";
+    EXPECT_TRUE(Near(frame.At(kPicture.width / 2, kPicture.Row(-100)), {250, 246, 236, 255}, kTolerance))
+        << "the panel";
+    EXPECT_TRUE(Near(frame.At(kPicture.width / 2 - 140, kPicture.Row(-200)), {67, 160, 71, 255}, kTolerance))
+        << "the agree button";
+    EXPECT_TRUE(Near(frame.At(kPicture.width / 2 - 140, kPicture.Row(-370)), {224, 224, 224, 255}, kTolerance))
+        << "the refuse button";
     EXPECT_GT(InkIn(frame, 560), 150) << "the title";
     EXPECT_GT(InkIn(frame, 460), 150) << "the body's first line";
     EXPECT_GT(InkIn(frame, -500), 80) << "the privacy policy link";
@@ -87,8 +66,7 @@ class ConsentPopupPictureTest : public ::testing::Test {
   }
 
   testing::ConsentPopupWorld world;
-  engine::sdl::SdlWindow window{world.Harness().GetRuntime(),
-                                {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.Harness().GetRuntime(), kPicture.WindowOptions()};
 };
 
 TEST_F(ConsentPopupPictureTest, OnTheFirstLaunchThePopupShowsOverItsBackground) {
@@ -96,7 +74,7 @@ TEST_F(ConsentPopupPictureTest, OnTheFirstLaunchThePopupShowsOverItsBackground) 
   const auto& frame = Picture("consent_popup.png");
   ExpectTheEnglishTexts();
   ExpectThePanel(frame);
-  EXPECT_TRUE(Near(frame.At(8, 8), {46, 94, 62, 255})) << "the background image";
+  EXPECT_TRUE(Near(frame.At(8, 8), {46, 94, 62, 255}, kTolerance)) << "the background image";
 }
 
 TEST_F(ConsentPopupPictureTest, FromTheSettingsThePopupDimsTheGame) {
@@ -114,7 +92,7 @@ TEST_F(ConsentPopupPictureTest, FromTheSettingsThePopupDimsTheGame) {
   const auto& frame = Picture("consent_popup_over_game.png");
   ExpectTheEnglishTexts();
   ExpectThePanel(frame);
-  EXPECT_TRUE(Near(frame.At(8, 8), {48, 80, 100, 255})) << "the game at 40 %";
+  EXPECT_TRUE(Near(frame.At(8, 8), {48, 80, 100, 255}, kTolerance)) << "the game at 40 %";
 }
 
 }  // namespace

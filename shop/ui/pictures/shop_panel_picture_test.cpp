@@ -1,18 +1,15 @@
 // The shop as a player opens it from the gem counter, drawn offscreen and written as
 // shop_panel.png under the build's pictures folder; every tile's title and price are drawn.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/png_test_support.h"
 #include "engine/screen.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
 #include "hud/bars/hud_bars_builder.h"
@@ -23,8 +20,7 @@
 namespace Plumvale2::Shop {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
+constexpr plumtest::PictureSize kPicture{450, 800};
 
 using B = ShopPanelBuilder;
 
@@ -37,14 +33,7 @@ class ShopPanelPictureTest : public ::testing::Test {
 
   void Picture(const std::string& name) {
     world.harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    const auto path = folder / (name + ".png");
-    ASSERT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
   }
   // Each text command's lines, joined by spaces.
   static std::vector<std::string> DrawnTexts() {
@@ -64,7 +53,7 @@ class ShopPanelPictureTest : public ::testing::Test {
   }
 
   plumtest::ShopGameSceneWorld world;
-  engine::sdl::SdlWindow window{world.harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(), kPicture.WindowOptions()};
 };
 
 TEST_F(ShopPanelPictureTest, EveryTileShowsItsTitleAndPrice) {

@@ -4,15 +4,10 @@
 // (game_scene_hud.png); and a second session on the second stage, the tree with its fruit
 // (game_scene_tree.png) and just after a swipe across the branches (game_scene_swipe.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "economy/branch.h"
 #include "economy/game_economy_controller.h"
@@ -21,9 +16,9 @@
 #include "engine/camera.h"
 #include "engine/event_system.h"
 #include "engine/input.h"
-#include "engine/png_test_support.h"
 #include "engine/screen.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/ui_test_driver.h"
 #include "foundation/global_timer.h"
@@ -40,24 +35,17 @@
 namespace Plumvale2::GameSceneBuilder {
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 800;
+using plumtest::Near;
+using plumtest::Pixel;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-bool Near(Pixel actual, Pixel expected, int tolerance = 12) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
-  return true;
-}
+constexpr plumtest::PictureSize kPicture{450, 800};
+constexpr int kWidth = kPicture.width;
+constexpr int kHeight = kPicture.height;
+constexpr int kTolerance = 12;
 
 // Light pixels in the lower left corner, where the user id is written.
 int LabelInk(const engine::sdl::RgbaImage& frame) {
-  int ink = 0;
-  for (int y = kHeight - 30; y < kHeight - 4; ++y)
-    for (int x = 8; x < 300; ++x)
-      if (frame.At(x, y)[0] > 150) ++ink;
-  return ink;
+  return plumtest::CountIf(frame, {8, kHeight - 30, 300, kHeight - 4}, [](Pixel p) { return p[0] > 150; });
 }
 
 class GameScenePictureTest : public ::testing::Test {
@@ -69,19 +57,12 @@ class GameScenePictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     world.harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    const auto path = folder / (name + ".png");
-    EXPECT_TRUE(window.SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window.LastFrame();
   }
 
   plumtest::GameSceneTestWorld world;
-  engine::sdl::SdlWindow window{world.harness.GetRuntime(), {.width = kWidth, .height = kHeight, .keepLastFrame = true}};
+  engine::sdl::SdlWindow window{world.harness.GetRuntime(), kPicture.WindowOptions()};
 };
 
 TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheScreen) {
@@ -93,23 +74,21 @@ TEST_F(GameScenePictureTest, TheFirstViewShowsTheUserIdAndAStageFlashWhitensTheS
   EXPECT_EQ(ui.ReadText(kUserIdLabel), "User ID: " + world.signIn->CurrentUser()->userId);
 
   const auto& rest = Picture("game_scene");
-  EXPECT_FALSE(Near(rest.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255})) << "the flash is clear at rest";
+  EXPECT_FALSE(Near(rest.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255}, kTolerance))
+      << "the flash is clear at rest";
   EXPECT_GT(LabelInk(rest), 100) << "the user id is written in the corner";
 
   world.Named(kCameraScroller)->GetComponent<Fx::CameraScroller>()->UpgradeStage(1);
   world.harness.StepSeconds(0.3);
   const auto& flash = Picture("game_scene_flash");
-  EXPECT_TRUE(Near(flash.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255})) << "white behind the flash";
-  EXPECT_TRUE(Near(flash.At(kWidth - 8, kHeight / 2), {255, 255, 255, 255})) << "over the whole screen, under the HUD";
+  EXPECT_TRUE(Near(flash.At(kWidth / 2, kHeight / 2), {255, 255, 255, 255}, kTolerance)) << "white behind the flash";
+  EXPECT_TRUE(Near(flash.At(kWidth - 8, kHeight / 2), {255, 255, 255, 255}, kTolerance))
+      << "over the whole screen, under the HUD";
 }
 
 // Pixels brighter than the bar in a band of rows: the bar's buttons and texts.
 int Bright(const engine::sdl::RgbaImage& frame, int fromY, int toY, int fromX = 0, int toX = kWidth) {
-  int ink = 0;
-  for (int y = fromY; y < toY; ++y)
-    for (int x = fromX; x < toX; ++x)
-      if (frame.At(x, y)[0] > 150 || frame.At(x, y)[1] > 150) ++ink;
-  return ink;
+  return plumtest::CountIf(frame, {fromX, fromY, toX, toY}, [](Pixel p) { return p[0] > 150 || p[1] > 150; });
 }
 
 TEST_F(GameScenePictureTest, TheBarsFrameTheTreeWithMoneyAtTheTopAndTheMenuAtTheBottom) {
@@ -191,9 +170,7 @@ class SecondSessionPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     world.harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window->SaveLastFrame(folder / (name + ".png")));
+    plumtest::SavePicture(*window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window->LastFrame();
   }
 
@@ -211,7 +188,7 @@ class SecondSessionPictureTest : public ::testing::Test {
 TEST_F(SecondSessionPictureTest, TheTreeShowsBarkLeavesAndFruitAndASwipeTakesExactlyTheMoneyHeld) {
   PlayFirstSession();
   world.OpenGameScene();
-  window.emplace(world.harness.GetRuntime(), engine::sdl::SdlWindow::Options{.width = kWidth, .height = kHeight, .keepLastFrame = true});
+  window.emplace(world.harness.GetRuntime(), kPicture.WindowOptions());
   world.harness.Step(2);
   const auto tier = world.economy->GetCurrentTier();
   ASSERT_EQ(tier->CurrentStage, 1);

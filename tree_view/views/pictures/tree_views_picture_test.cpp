@@ -2,15 +2,10 @@
 // through a camera, drawn offscreen and written as PNGs to build/<preset>/pictures/: as they hang
 // (tree_views_branches.png), then just after a swipe across them (tree_views_swiped.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,9 +18,9 @@
 #include "engine/camera.h"
 #include "engine/finger_test_driver.h"
 #include "engine/game_object.h"
-#include "engine/png_test_support.h"
 #include "engine/scene.h"
 #include "engine/sdl/offscreen_video.h"
+#include "engine/sdl/picture_test_support.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sprite_renderer.h"
 #include "engine/templates.h"
@@ -46,10 +41,9 @@ namespace {
 
 using GameEconomy::UI::BranchProductStatusUI;
 using Tools::ObjectPool::ObjectPool;
-using Pixel = std::array<std::uint8_t, 4>;
+using plumtest::Pixel;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+constexpr plumtest::PictureSize kPicture{540, 960};
 constexpr const char* kSC = ::GameEconomy::GameEconomyController::SCCredit;
 
 class TreeViewsPictureTest : public ::testing::Test {
@@ -61,8 +55,7 @@ class TreeViewsPictureTest : public ::testing::Test {
   TreeViewsPictureTest() {
     game.StartServices();
     game.StartEconomy();
-    window = std::make_unique<engine::sdl::SdlWindow>(
-        game.harness.GetRuntime(), engine::sdl::SdlWindow::Options{.width = kWidth, .height = kHeight, .keepLastFrame = true});
+    window = std::make_unique<engine::sdl::SdlWindow>(game.harness.GetRuntime(), kPicture.WindowOptions());
     TreeViewTemplates::Register();
     GameEconomy::UI::BranchStatusTemplates::Register();
     auto* cameraObject = engine::GameObject::Create("Main Camera");
@@ -123,21 +116,15 @@ class TreeViewsPictureTest : public ::testing::Test {
 
   const engine::sdl::RgbaImage& Picture(const std::string& name) {
     game.harness.Step();
-    const std::filesystem::path folder = PLUM_PICTURE_DIR;
-    std::filesystem::create_directories(folder);
-    const auto path = folder / (name + ".png");
-    EXPECT_TRUE(window->SaveLastFrame(path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto decoded = engine::test_support::DecodePng(bytes);
-    EXPECT_TRUE(decoded && decoded->width == kWidth && decoded->height == kHeight) << path;
+    plumtest::SavePicture(*window, std::filesystem::path(PLUM_PICTURE_DIR) / (name + ".png"), kPicture);
     return window->LastFrame();
   }
 
   // The pixel under a world point.
   Pixel At(const engine::sdl::RgbaImage& frame, engine::Vector3 world) const {
     const engine::Vector2 screen = camera->WorldToScreen(world);
-    return frame.At(static_cast<int>(std::lround(screen.x)), kHeight - 1 - static_cast<int>(std::lround(screen.y)));
+    return frame.At(static_cast<int>(std::lround(screen.x)),
+                    kPicture.height - 1 - static_cast<int>(std::lround(screen.y)));
   }
 
   // Pixels of a colour family in a square of world units around a point.
