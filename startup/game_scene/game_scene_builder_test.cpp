@@ -21,6 +21,7 @@
 #include "engine/canvas.h"
 #include "engine/draw_list.h"
 #include "engine/input.h"
+#include "engine/log_capture.h"
 #include "engine/screen.h"
 #include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
@@ -36,6 +37,7 @@
 #include "hud/bars/hud_bars_builder.h"
 #include "hud/upgrade/upgrade_panel_builder.h"
 #include "features/ui/feature_screens_builder.h"
+#include "quests/ui/quests_panel.h"
 #include "startup/game_scene/game_root.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "economy/tree_tier.h"
@@ -155,6 +157,26 @@ TEST(GameSceneTest, ThePowerRainButtonShowsWithTheFirstBranchAndTheLandmarksStan
   ASSERT_TRUE(player.GrowTree());
   world.harness.Step();
   EXPECT_TRUE(world.Named(Screens::kPowerRainButton)->ActiveSelf());
+}
+
+// The quest panel stays on the left while a panel of the bottom bar is open, under it: the
+// landmarks panel reaches up over the quest panel's place and takes the touches there.
+TEST(GameSceneTest, ThePanelsOfTheBottomBarCoverTheQuestPanel) {
+  plumtest::GameSceneTestWorld world;
+  // "Open the game" is done in the first session and waits to be claimed in the next.
+  world.OpenGameScene();
+  world.harness.Step(3);
+  world.QuitGame();
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(3);
+  engine::UiTestDriver ui(&world.harness);
+  const std::string claim = GameQuests::UI::QuestsPanel::ClaimButtonName("r0_open_game");
+  ASSERT_NE(world.Named(claim), nullptr);
+  ASSERT_TRUE(world.Named(claim)->ActiveInHierarchy());
+  ASSERT_TRUE(ui.ClickButton(Hud::HudBarsBuilder::kLandmarksButton));
+  world.harness.StepSeconds(1);
+  engine::LogCapture log;
+  EXPECT_FALSE(ui.ClickButton(claim)) << "the landmarks panel is over the claim button";
 }
 
 TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
