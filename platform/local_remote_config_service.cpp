@@ -25,14 +25,14 @@ LocalRemoteConfigService::~LocalRemoteConfigService() { Shutdown(); }
 void LocalRemoteConfigService::LoadActivated() {
   const auto bytes = StateFile(activatedFile_).Read();
   if (!bytes) return;
-  try {
-    const auto stored = nlohmann::json::parse(*bytes);
-    std::map<std::string, std::string> values;
-    for (const auto& [key, value] : stored.items()) values[key] = value.get<std::string>();
-    active_ = std::move(values);
-  } catch (const nlohmann::json::exception& e) {
+  // Read as a fetched body is, so a file written by hand may hold a record as an object rather
+  // than as its text in a string.
+  std::string error;
+  if (auto values = ParseBody(*bytes, error)) {
+    active_ = std::move(*values);
+  } else {
     // Kept for a person to look at; the service starts from its defaults.
-    StateFile(activatedFile_).MoveAside(e.what());
+    StateFile(activatedFile_).MoveAside(error);
   }
 }
 

@@ -19,7 +19,7 @@ namespace platform {
 // The remote-configuration stand-in. A fetch GETs the setting "remote_config_url"; the body is a
 // JSON object of keys, a string member being the text itself and any other its JSON text.
 // Activated values are kept atomically in <persistent data>/platform/remote_config/activated.json
-// for a later run. Faults ("remote_config_fault"): "network" (fails), "silent" (never answers),
+// for a later run; that file is read as a body is, so a person may write values there by hand. Faults ("remote_config_fault"): "network" (fails), "silent" (never answers),
 // "server_error" (HTTP 500), "bad_body", "cancel".
 class LocalRemoteConfigService final : public IRemoteConfigService {
  public:

@@ -81,6 +81,20 @@ TEST_F(LocalRemoteConfigServiceTest, ActivatedValuesAreServedAndKeptForTheNextRu
   EXPECT_EQ(requests, 1);
 }
 
+// A maintainer turns a remote value on without a server by writing the kept file; a record may
+// stand there as an object, as in a fetched body.
+TEST_F(LocalRemoteConfigServiceTest, AHandWrittenActivatedFileIsServedAsABodyWouldBe) {
+  const auto file = folder / "platform" / "remote_config" / "activated.json";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << R"({"Survey": {"Version": 1, "Url": "https://s.test/"}, "free-gacha-delay": 60, "t": "x"})";
+  LocalRemoteConfigService service("", nullptr);
+  EXPECT_EQ(service.GetValue("Survey").text, R"({"Url":"https://s.test/","Version":1})");
+  EXPECT_EQ(service.GetValue("Survey").source, RemoteValueSource::Remote);
+  EXPECT_EQ(service.GetValue("free-gacha-delay").text, "60");
+  EXPECT_EQ(service.GetValue("t").text, "x");
+  EXPECT_TRUE(std::filesystem::exists(file)) << "a good file stays";
+}
+
 TEST_F(LocalRemoteConfigServiceTest, UnreadableActivatedValuesAreMovedAside) {
   const auto file = folder / "platform" / "remote_config" / "activated.json";
   std::filesystem::create_directories(file.parent_path());

@@ -29,7 +29,12 @@ void RewardedAdResponsiveButton::OnEnable() {
 void RewardedAdResponsiveButton::OnDisable() { Routines().StopAll(); }
 
 void RewardedAdResponsiveButton::Refresh() {
-  if (engine::Button* b = button.Get()) b->SetInteractable(adsService && adsService->HasRewardedVideo());
+  if (engine::Button* b = button.Get()) b->SetInteractable(!held && adsService && adsService->HasRewardedVideo());
+}
+
+void RewardedAdResponsiveButton::SetHeld(bool value) {
+  held = value;
+  Refresh();
 }
 
 }  // namespace Plumvale2::Ads::UI

@@ -49,5 +49,24 @@ TEST_F(RewardedAdResponsiveButtonTest, EnablingAgainTestsAtOnce) {
   EXPECT_TRUE(button->Interactable());
 }
 
+// A press waiting for its video holds the button off; the refresh must not turn it back on.
+TEST_F(RewardedAdResponsiveButtonTest, AHeldButtonStaysOffUntilReleased) {
+  auto* responsive = go->GetComponent<RewardedAdResponsiveButton>();
+  ads->rewardedReady = true;
+  responsive->SetHeld(true);
+  EXPECT_FALSE(button->Interactable());
+  harness.StepSeconds(RewardedAdResponsiveButton::kRefreshSeconds * 3);
+  EXPECT_FALSE(button->Interactable()) << "held through the refreshes";
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_FALSE(button->Interactable()) << "and when enabled again";
+  responsive->SetHeld(false);
+  EXPECT_TRUE(button->Interactable()) << "released: it follows the video at once";
+  ads->rewardedReady = false;
+  responsive->SetHeld(true);
+  responsive->SetHeld(false);
+  EXPECT_FALSE(button->Interactable()) << "released with no video: still off";
+}
+
 }  // namespace
 }  // namespace Plumvale2::Ads::UI

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/i_ads_service.h"
+#include "ads/ui/rewarded_ad_responsive_button.h"
 #include "audio/i_audio_service.h"
 #include "audio/sound_names.h"
 #include "engine/animator.h"
@@ -26,6 +27,7 @@ LittleBirdPopup::LittleBirdPopup(const Wiring& wiring, LittleBirdServices servic
                                  std::optional<Configs::LittleBirdConfig> config)
     : okButton(wiring.okButton),
       videoAdButton(wiring.videoAdButton),
+      videoAdResponsive(wiring.videoAdResponsive),
       amountSCText(wiring.amountSCText),
       amountHCText(wiring.amountHCText),
       popupAnimator(wiring.popupAnimator),
@@ -58,12 +60,6 @@ void LittleBirdPopup::Start() {
     backKeyRegistered = true;
   }
   if (services.audio) services.audio->PlayAudio(Audio::SoundNames::SFX_LILBIRD_ENTER, true, false);
-  Update();
-}
-
-void LittleBirdPopup::Update() {
-  // Video buttons follow HasRewardedVideo.
-  if (auto* b = videoAdButton.Get()) b->SetInteractable(ChoicesInPlay() && services.ads && services.ads->HasRewardedVideo());
 }
 
 void LittleBirdPopup::OnDestroy() {
@@ -82,6 +78,7 @@ void LittleBirdPopup::OnAnimationEvent(const engine::AnimationEvent& event) {
 void LittleBirdPopup::ClosePopup() {
   if (closed) return;
   closed = true;
+  TakeChoicesOutOfPlay();
   if (backKeyRegistered && services.backKey) services.backKey->UnregisterEvent(backKeyAction);
   backKeyRegistered = false;
   if (services.analytics) {
@@ -127,6 +124,8 @@ void LittleBirdPopup::SetAmountHC(const std::string& text) {
 void LittleBirdPopup::TakeChoicesOutOfPlay() {
   choicesInPlay = false;
   if (auto* b = okButton.Get()) b->SetInteractable(false);
+  // Held, or the next refresh would offer the video again while the popup goes out.
+  if (auto* r = videoAdResponsive.Get()) r->SetHeld(true);
   if (auto* b = videoAdButton.Get()) b->SetInteractable(false);
 }
 

@@ -19,13 +19,17 @@ class Button;
 class Text;
 }  // namespace engine
 
+namespace Plumvale2::Ads::UI {
+class RewardedAdResponsiveButton;
+}
+
 namespace Plumvale2::LittleBird {
 
 class LittleBirdPopupController;
 
 // View of "AdBirdPopup": the bird's reward, taken plain (OK) or bigger with a rewarded video.
-// The first press of either button takes both out of play; the video button is usable only
-// while the ads service has a video. The exit animation ends in ClosePopup, and the back key
+// The first press of either button takes both out of play; the video button's
+// `RewardedAdResponsiveButton` keeps it usable only while the ads service has a video. The exit animation ends in ClosePopup, and the back key
 // (after 0.5 s) closes it at once without a reward. ClosePopup acts once.
 class LittleBirdPopup final : public engine::Component, public engine::IAnimationEventReceiver {
  public:
@@ -39,6 +43,8 @@ class LittleBirdPopup final : public engine::Component, public engine::IAnimatio
   struct Wiring {
     engine::Button* okButton = nullptr;
     engine::Button* videoAdButton = nullptr;
+    // On the video button's object.
+    Ads::UI::RewardedAdResponsiveButton* videoAdResponsive = nullptr;
     engine::Text* amountSCText = nullptr;
     engine::Text* amountHCText = nullptr;
     engine::Animator* popupAnimator = nullptr;
@@ -72,7 +78,6 @@ class LittleBirdPopup final : public engine::Component, public engine::IAnimatio
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -81,6 +86,7 @@ class LittleBirdPopup final : public engine::Component, public engine::IAnimatio
   void TakeChoicesOutOfPlay();
 
   engine::Handle<engine::Button> okButton, videoAdButton;
+  engine::Handle<Ads::UI::RewardedAdResponsiveButton> videoAdResponsive;
   engine::Handle<engine::Text> amountSCText, amountHCText;
   engine::Handle<engine::Animator> popupAnimator, imageAnimator;
   LittleBirdServices services;

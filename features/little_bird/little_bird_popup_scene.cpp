@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ui/rewarded_ad_responsive_button.h"
 #include "engine/animation_clip.h"
 #include "engine/animation_curve.h"
 #include "engine/animator.h"
@@ -92,6 +93,8 @@ engine::Animator* AddPopupAnimator(GameObject* root) {
                 engine::AnimationCurve::Linear(0, 1, t, 0.6f));
   out->AddTrack(LittleBirdPopupScene::kPanel, engine::AnimatedProperty::LocalScaleY,
                 engine::AnimationCurve::Linear(0, 1, t, 0.6f));
+  // One key alone would hold for the whole clip: the panel stays up while it shrinks.
+  out->AddActiveKey(LittleBirdPopupScene::kPanel, 0, true);
   out->AddActiveKey(LittleBirdPopupScene::kPanel, t, false);
   out->AddEvent(t, LittleBirdPopup::kClosePopupEvent);
   auto controller = std::make_shared<engine::AnimatorController>();
@@ -164,6 +167,9 @@ void LittleBirdPopupScene::Build(engine::Scene& scene, const LittleBirdServices&
   AddLabel(kVideoLabel, panel, {0, -150}, {860, 70}, 42, "lilbird_popup_video_txt", "Watch a video to get all of it");
   w.videoAdButton = AddButton(kVideoButton, panel, {0, -310}, {620, 150}, kVideo, "lilbird_popup_video_bt",
                               "Watch video");
+  w.videoAdResponsive = w.videoAdButton->gameObject()->AddComponent<Ads::UI::RewardedAdResponsiveButton>(services.ads);
+  // Without an ads service of its own the popup offers no video (the component would look one up).
+  if (!services.ads) w.videoAdResponsive->SetHeld(true);
   w.okButton = AddButton(kOkButton, panel, {0, -480}, {620, 110}, kOk, "lilbird_popup_ok_bt", "Just a little");
   w.popupAnimator = AddPopupAnimator(root);
   root->AddComponent<LittleBirdPopup>(w, services, std::move(config));

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "ads/ui/rewarded_ad_responsive_button.h"
 #include "economy/fake_game_economy_controller.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "foundation/currency_abbreviator.h"
 #include "engine/ui_test_driver.h"
@@ -133,14 +136,25 @@ TEST_F(LittleBirdPopupTest, AVideoCompletingAfterTheUnloadGrantsOnce) {
   EXPECT_EQ(economy->birdSoftGranted, 600);
 }
 
-// The video button is usable only while a video is ready.
+// The video button is usable only while a video is ready, and from the press on it stays off
+// although the next video is ready at once.
 TEST_F(LittleBirdPopupTest, TheVideoButtonFollowsHasRewardedVideo) {
   world.ads->ready = false;
   Open(false);
   EXPECT_FALSE(Click(LittleBirdPopupScene::kVideoButton));
   world.ads->ready = true;
-  world.harness.Step();
+  world.harness.StepSeconds(Ads::UI::RewardedAdResponsiveButton::kRefreshSeconds * 2);
+  const engine::GameObject* button = engine::GameObject::Find(LittleBirdPopupScene::kVideoButton);
+  ASSERT_NE(button, nullptr);
   ASSERT_TRUE(Click(LittleBirdPopupScene::kVideoButton));
+  EXPECT_EQ(world.ads->placements.size(), 1u);
+  // A refresh falls before the exit animation ends.
+  static_assert(Ads::UI::RewardedAdResponsiveButton::kRefreshSeconds * 1.5 < LittleBirdPopupScene::kOutSeconds);
+  world.harness.StepSeconds(Ads::UI::RewardedAdResponsiveButton::kRefreshSeconds * 1.5);
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(button->ActiveInHierarchy()) << "the panel stays up while it shrinks";
+  EXPECT_FALSE(button->GetComponent<engine::Button>()->Interactable()) << "waiting for the video's answer";
+  EXPECT_FALSE(Click(LittleBirdPopupScene::kVideoButton));
   EXPECT_EQ(world.ads->placements.size(), 1u);
 }
 

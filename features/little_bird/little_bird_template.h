@@ -23,7 +23,7 @@ class LittleBirdTemplate {
   static constexpr const char* kCoinSprite = "Effects/Coin";
   static constexpr const char* kGemsSprite = "shop_hc_pack_small";
   static constexpr float kFlightSeconds = 8;
-  static constexpr float kFlightDistance = 14;
+  static constexpr float kFlightDistance = 15;
 
   LittleBirdTemplate() = delete;
 

@@ -1,5 +1,6 @@
 #include "startup/game_scene/game_scene_builder.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -60,29 +61,41 @@
 namespace Plumvale2::GameSceneBuilder {
 namespace {
 
-// Where each camera looks: the first tier's stages climb the trunk, each later tier sits above.
-constexpr float kStageCameraSpacing = 4;
-constexpr float kTierCameraBase = 18;
-constexpr float kTierCameraSpacing = 16;
+// Where each camera looks and how far it sees. Every branch's upgrade button and the grow button
+// of the tier in view must sit between the top bar and the upgrade panel's controls
+// (game_scene_upgrade_reach_test.cpp): the first stage fits the near view; from the second on a
+// tier is seen whole from farther away, which also keeps the second stage's boughs clear of the
+// quest panel. Stage camera 3 shows the grown first tier.
+struct CameraView {
+  float y;
+  float size;
+};
 constexpr float kViewSize = 8;
+constexpr float kGrownViewSize = 12;
+constexpr CameraView kStageViews[] = {
+    {-1, kViewSize}, {0.75f, kGrownViewSize}, {0.75f, kGrownViewSize}, {0.75f, kGrownViewSize}};
+constexpr CameraView kTierViews[] = {{17.5f, kGrownViewSize}, {34, kGrownViewSize}};
+static_assert(std::size(kStageViews) == kStageCameraCount && std::size(kTierViews) == kTierCameraCount);
 // Stage cameras rank by stage (the later one is live); every tier camera above them all.
 constexpr int kStagePriority = 10;
 constexpr int kTierPriority = 20;
-// Relative to the main camera: left of the 9-unit-wide portrait view, high in the sky, at z 0.
-constexpr engine::Vector3 kLittleBirdSpawnerPosition{-6, 4.5f, 10};
+// Relative to the main camera: left of the widest portrait view (13.5 units), high in the sky, at z 0.
+constexpr engine::Vector3 kLittleBirdSpawnerPosition{-7.5f, 4.5f, 10};
 
 // The tree, scaled so a branch and its mirror fit the portrait view; the first root stands near
 // the bottom of the first stage camera's view.
 constexpr float kTreeScale = 0.8f;
 constexpr engine::Vector3 kTreeBase{0, -6.6f, 0};
-// One sky per tier, behind everything in the world: (bottom, height) of the band it covers.
+// One sky per tier, behind everything in the world: (bottom, height) of the band it covers, at
+// least as wide as the farthest view; where two overlap the later tier's is drawn over the
+// earlier one's.
 constexpr int kSkyOrder = -100;
 constexpr float kSkyAspect = 1080.0f / 1920.0f;
 struct SkyBand {
   float bottom;
   float height;
 };
-constexpr SkyBand kSkies[] = {{-8.5f, 23}, {14.5f, 16.5f}, {31, 16.5f}};
+constexpr SkyBand kSkies[] = {{-8.5f, 23}, {14.5f, 24}, {31, 24}};
 
 void Stretch(engine::GameObject& go) {
   engine::RectTransform* rt = engine::RectTransform::Of(&go);
@@ -96,12 +109,12 @@ engine::GameObject& ScreenCanvas(engine::Scene& scene, const char* name, int sor
   return *go;
 }
 
-engine::VirtualCamera* VirtualCamera(engine::GameObject& parent, const std::string& name, float y, int priority) {
+engine::VirtualCamera* VirtualCamera(engine::GameObject& parent, const std::string& name, CameraView view, int priority) {
   engine::GameObject* go = engine::GameObject::Create(name, &parent);
-  go->GetTransform().SetPosition({0, y, -10});
+  go->GetTransform().SetPosition({0, view.y, -10});
   auto* camera = go->AddComponent<engine::VirtualCamera>();
   camera->SetPriority(priority);
-  camera->SetOrthographicSize(kViewSize);
+  camera->SetOrthographicSize(view.size);
   go->SetActive(false);  // the camera scroller switches them on
   return camera;
 }
@@ -147,11 +160,11 @@ void Build(engine::Scene& scene) {
   engine::GameObject* rig = scene.CreateObject(kVirtualCameras);
   std::vector<engine::VirtualCamera*> stageCameras, tierCameras;
   for (int i = 0; i < kStageCameraCount; ++i)
-    stageCameras.push_back(VirtualCamera(*rig, kStageCameraPrefix + std::to_string(i), kStageCameraSpacing * i,
+    stageCameras.push_back(VirtualCamera(*rig, kStageCameraPrefix + std::to_string(i), kStageViews[i],
                                          kStagePriority + i));
   for (int k = 1; k <= kTierCameraCount; ++k)
-    tierCameras.push_back(VirtualCamera(*rig, kTierCameraPrefix + std::to_string(k),
-                                        kTierCameraBase + kTierCameraSpacing * (k - 1), kTierPriority + k));
+    tierCameras.push_back(VirtualCamera(*rig, kTierCameraPrefix + std::to_string(k), kTierViews[k - 1],
+                                        kTierPriority + k));
 
   // 4. The camera scroller and its flash.
   engine::GameObject& flashCanvas = ScreenCanvas(scene, kFlashCanvas, kFlashSortingOrder);
@@ -195,9 +208,9 @@ void Build(engine::Scene& scene) {
     sky->GetTransform().SetPosition({0, band.bottom, 0});
     auto* picture = sky->AddComponent<engine::SpriteRenderer>();
     picture->SetSprite({"Background/" + name});
-    picture->SetSize({band.height * kSkyAspect, band.height});
+    picture->SetSize({std::max(band.height, 2 * kGrownViewSize) * kSkyAspect, band.height});
     picture->SetPivot({0.5f, 0});
-    picture->SetSortingOrder(kSkyOrder - tier);
+    picture->SetSortingOrder(kSkyOrder - static_cast<int>(std::size(kSkies)) - 1 + tier);
   }
 
   // 6. The HUD bars; the panels plug into the bottom bar (BottomHud::SetUpgradePanel, ...).
