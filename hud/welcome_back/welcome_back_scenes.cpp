@@ -80,6 +80,8 @@ engine::Animator* AddPopupAnimator(GameObject* root) {
                 engine::AnimationCurve::Linear(0, 1, WelcomeBackScenes::kOutSeconds, 0.6f));
   out->AddTrack("Panel", engine::AnimatedProperty::LocalScaleY,
                 engine::AnimationCurve::Linear(0, 1, WelcomeBackScenes::kOutSeconds, 0.6f));
+  // One key alone would hold for the whole clip: the panel stays up while it shrinks.
+  out->AddActiveKey("Panel", 0, true);
   out->AddActiveKey("Panel", WelcomeBackScenes::kOutSeconds, false);
   out->AddEvent(WelcomeBackScenes::kOutSeconds, "ClosePopup");
   auto controller = std::make_shared<engine::AnimatorController>();

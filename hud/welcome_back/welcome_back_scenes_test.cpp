@@ -98,5 +98,28 @@ TEST(WelcomeBackScenesTest, TheBackgroundTakesEveryTouchMeantForTheGame) {
   }
 }
 
+TEST(WelcomeBackScenesTest, AChoiceShrinksThePanelInSightThenClosesThePopup) {
+  const std::vector<std::pair<const char*, const char*>> popups = {
+      {WelcomeBackScenes::kWelcomeBackPopup, "WelcomeBackOkButton"},
+      {WelcomeBackScenes::kWelcomeBackManagers, "WelcomeBackManagersOkButton"}};
+  for (const auto& [popup, ok] : popups) {
+    SCOPED_TRACE(popup);
+    WelcomeBackTestWorld world;
+    world.FirstLaunch(/*overseer=*/true);
+    world.ComeBackAfter(3725);
+    world.Open(popup);
+    world.harness().StepSeconds(0.3);
+    const engine::Handle<engine::GameObject> panel = engine::GameObject::Find("Panel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(world.ui.ClickButton(ok));
+    world.harness().StepSeconds(WelcomeBackScenes::kOutSeconds / 2);
+    ASSERT_TRUE(panel) << "the popup is still there halfway through";
+    EXPECT_TRUE(panel->ActiveInHierarchy()) << "and its panel is up";
+    EXPECT_LT(panel->GetTransform().LocalScale().x, 1.0f) << "shrinking";
+    world.harness().StepSeconds(WelcomeBackScenes::kOutSeconds);
+    EXPECT_FALSE(world.IsOpen(popup));
+  }
+}
+
 }  // namespace
 }  // namespace Plumvale2::Popups
