@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "engine/button.h"
 #include "economy/top_branch.h"
 #include "economy/top_branch_config.h"
 #include "engine/game_object.h"
@@ -18,9 +19,10 @@
 #include "overseers/overseer_dao.h"
 #include "overseers/overseer_info.h"
 #include "overseers/overseers_progression_config.h"
+#include "overseers/ui/overseer_assign_button.h"
 #include "tree_view/views/overseer_allocated_image.h"
-#include "tree_view/views/overseer_assign_button.h"
 #include "tree_view/views/tree_view_fixture.h"
+#include "tree_view/views/tree_view_templates.h"
 
 namespace Plumvale2::Tree {
 namespace {
@@ -117,6 +119,13 @@ class VisualTreeTopTest : public plumtest::TreeViewFixture {
     return allocated->OverseerId.empty() ? "empty" : allocated->OverseerId;
   }
 
+  // The button that shows on the top's image: the assign or the switch group's; "none" without one.
+  static std::string ShownPress(const VisualTreeTop* top) {
+    const auto* button = top->AssignButton();
+    const auto* press = button ? button->gameObject()->GetComponentInChildren<engine::Button>() : nullptr;
+    return press ? press->gameObject()->Name() : "none";
+  }
+
   std::shared_ptr<FakeOverseers> overseers = std::make_shared<FakeOverseers>();
 };
 
@@ -129,10 +138,10 @@ TEST_F(VisualTreeTopTest, ShowsItsTiersOverseerAndFollowsOnlyItsTier) {
   harness.Step();
   EXPECT_EQ(ImageOf(top), "basket_bea");
   ASSERT_NE(top->AssignButton(), nullptr);
-  EXPECT_EQ(top->AssignButton()->CurrentState(), OverseerAssignButton::State::Switch);
+  EXPECT_EQ(ShownPress(top), TreeViewTemplates::kOverseerSwitchButton);
   EXPECT_EQ(top->AssignButton()->TierIndex(), 0);
   EXPECT_EQ(ImageOf(other), "empty");
-  EXPECT_EQ(other->AssignButton()->CurrentState(), OverseerAssignButton::State::Assign);
+  EXPECT_EQ(ShownPress(other), TreeViewTemplates::kOverseerAssignPress);
   EXPECT_EQ(other->AssignButton()->TierIndex(), 1);
 
   overseers->map["ladder_lou"]->GetDAO().Unlocked = true;
@@ -140,10 +149,12 @@ TEST_F(VisualTreeTopTest, ShowsItsTiersOverseerAndFollowsOnlyItsTier) {
   harness.Step();
   EXPECT_EQ(ImageOf(top), "basket_bea") << "another tier's overseer changes nothing here";
   EXPECT_EQ(ImageOf(other), "ladder_lou");
+  EXPECT_EQ(ShownPress(other), TreeViewTemplates::kOverseerSwitchButton);
 
   overseers->RemoveEquippedOverseer(0);
   harness.Step();
   EXPECT_EQ(ImageOf(top), "empty");
+  EXPECT_EQ(ShownPress(top), TreeViewTemplates::kOverseerAssignPress);
   EXPECT_EQ(top->OverseerPosition->ChildCount(), 1u) << "the old image is gone";
 }
 
