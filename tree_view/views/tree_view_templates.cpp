@@ -18,6 +18,7 @@
 #include "engine/ui_elements.h"
 #include "overseers/overseer_config_loader.h"
 #include "overseers/ui/overseer_assign_button.h"
+#include "overseers/ui/overseer_branch_feedback.h"
 #include "tree_view/input/touch_receiver.h"
 #include "tree_view/views/branch_particle_spawner.h"
 #include "tree_view/views/coin_text_visual.h"
@@ -118,6 +119,12 @@ void Branch(GameObject& root, const std::string& sprite) {
   view->ParticleSpawner = particles;
   view->ProfitFeedbackPrefab = T::kProfitText;
   view->CurrencyAddedFeedbackPrefab = T::kCurrencyAddedFeedback;
+  // Sparkles over the bough while an overseer works the tier; on "Art", so they mirror and grow
+  // with the picture. The tier is read when needed: the tree sets it after making the branch.
+  GameObject* sparkles = Child(*art, T::kOverseerParticles);
+  Picture(*sparkles, "Effects/OverseerSparkles", kBranchSize, kBranchSocket, T::kOverseerParticlesOrder);
+  sparkles->SetActive(false);
+  root.AddComponent<OverseerService::Feedbacks::OverseerBranchFeedback>(sparkles, [view] { return view->TierIndex; });
 }
 
 // The crown: 400 x 400, bottom centre on the attach point, plinth and next tier's joint above.

@@ -32,8 +32,11 @@ class TreeViewTemplates {
   static constexpr const char* kOverseerSwitchButton = "TreeTopSwitchButton";
   static constexpr const char* kOverseerAssignGroup = "AssignButtonGroup";
   static constexpr const char* kOverseerAssignPress = "TreeTopAssignButton";
+  // A branch's sparkles while its tier has an overseer (hidden otherwise).
+  static constexpr const char* kOverseerParticles = "OverseerParticles";
   // Draw order of the world's pictures.
   static constexpr int kBranchOrder = 10;
+  static constexpr int kOverseerParticlesOrder = 15;
   static constexpr int kTopOrder = 12;
   static constexpr int kFruitOrder = 20;
   static constexpr int kOverseerOrder = 30;
