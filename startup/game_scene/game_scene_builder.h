@@ -35,9 +35,10 @@ inline constexpr const char* kUserIdLabel = "UserIdText";
 inline constexpr int kStageCameraCount = 4;
 inline constexpr int kTierCameraCount = 2;
 // Sorting orders of the scene's own screen-space canvases: the flash over the tree and under
-// every interface canvas (0 and up), the user id above the game's interface.
+// every interface canvas (0 and up), the quest panel over the HUD (10) but under the power-rain
+// and landmarks panels (12), which it stays beside; the user id above the game's interface.
 inline constexpr int kFlashSortingOrder = -10;
-inline constexpr int kQuestsSortingOrder = 12;
+inline constexpr int kQuestsSortingOrder = 11;
 inline constexpr int kIntroSortingOrder = 20;
 inline constexpr int kUserIdSortingOrder = 40;
 // The tree's transitions rebuild while the flash of "Configs/Fx/TierTransitionAnimationConfig" is

@@ -157,6 +157,20 @@ TEST(GameSceneTest, ThePowerRainButtonShowsWithTheFirstBranchAndTheLandmarksStan
   EXPECT_TRUE(world.Named(Screens::kPowerRainButton)->ActiveSelf());
 }
 
+// The quest panel stays beside the power-rain and landmarks panels; where they meet, the panel
+// that was opened is drawn over it.
+TEST(GameSceneTest, ThePowerRainAndLandmarksPanelsAreDrawnOverTheQuestPanel) {
+  plumtest::GameSceneTestWorld world;
+  world.OpenGameSceneAfterTheIntro();
+  world.harness.Step(2);
+  std::vector<std::string> order;
+  for (const engine::Canvas* canvas : engine::Canvas::RootCanvases()) order.push_back(canvas->gameObject()->Name());
+  const auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  ASSERT_LT(at(kQuestsCanvas), static_cast<long>(order.size()));
+  EXPECT_LT(at(kQuestsCanvas), at(FeaturesUI::FeatureScreensBuilder::kPanelsCanvas));
+  EXPECT_GT(at(kQuestsCanvas), at(Hud::HudBarsBuilder::kHudCanvas)) << "and over the bars";
+}
+
 TEST(GameSceneTest, TheNextLaunchStartsTheAmbienceAndWelcomesThePlayerBack) {
   plumtest::GameSceneTestWorld world;
   world.OpenGameScene();

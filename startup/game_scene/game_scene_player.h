@@ -2,7 +2,8 @@
 
 // A player's hands on the game scene of GameSceneTestWorld, for the scenario tests (header only,
 // so it stays out of the library): taps by name, texts, balances, animator triggers, finger swipes
-// across the tree's own views, and the overseer popups and gacha that start-up would give it.
+// across the tree's own views, and the overseer popups, gacha and landmarks that start-up would
+// give it.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,13 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/ui_test_driver.h"
+#include "features/landmarks_service.h"
 #include "foundation/game_services.h"
 #include "gacha/overseers_gacha.h"
 #include "gacha/ui/gacha_scene.h"
 #include "overseers/ui/manager_assign_popup_scene.h"
 #include "overseers/ui/manager_popup_scene.h"
+#include "shop/virtual_products/virtual_product_service.h"
 #include "startup/game_scene/game_scene_builder.h"
 #include "startup/game_scene/game_scene_test_world.h"
 #include "tree_view/views/visual_branch.h"
@@ -48,6 +51,24 @@ class GameScenePlayer {
   void StartGacha() {
     gacha = Plumvale2::Gacha::OverseersGacha::Create(world.persistentData, world.overseers, world.loader);
     ServiceLocator::GameServices::RegisterService<Plumvale2::Gacha::IOverseersGacha>(gacha);
+  }
+
+  // Start-up's virtual products and the landmarks over them (call from the world's beforeScene).
+  void StartLandmarks() {
+    using ServiceLocator::GameServices;
+    products = std::make_shared<Plumvale2::VirtualProducts::VirtualProductService>(world.database, world.wallet,
+                                                                                    world.analytics);
+    products->Init();
+    GameServices::RegisterService<Plumvale2::VirtualProducts::IVirtualProductService>(products);
+    landmarks = std::make_shared<Plumvale2::Landmarks::LandmarksService>(world.database);
+    world.harness.Await(landmarks->Init(products));
+    GameServices::RegisterService<Plumvale2::Landmarks::ILandmarksService>(landmarks);
+  }
+  // Before the game runs again on the same folders.
+  void ForgetServices() {
+    landmarks.reset();
+    products.reset();
+    gacha.reset();
   }
 
   // Taps the button of that name where it is on screen, then lets `frames` frames run.
@@ -135,6 +156,8 @@ class GameScenePlayer {
   GameSceneTestWorld& world;
   engine::UiTestDriver ui{&world.harness};
   std::shared_ptr<Plumvale2::Gacha::OverseersGacha> gacha;
+  std::shared_ptr<Plumvale2::VirtualProducts::VirtualProductService> products;
+  std::shared_ptr<Plumvale2::Landmarks::LandmarksService> landmarks;
 };
 
 }  // namespace plumtest

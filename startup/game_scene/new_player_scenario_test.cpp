@@ -21,7 +21,6 @@
 #include "engine/log_capture.h"
 #include "engine/text.h"
 #include "engine/time.h"
-#include "features/landmarks_service.h"
 #include "features/power_rain_controller.h"
 #include "features/ui/feature_screens_builder.h"
 #include "foundation/currency_abbreviator.h"
@@ -34,7 +33,6 @@
 #include "overseers/ui/overseer_screen_scroll_view.h"
 #include "quests/ui/quests_panel.h"
 #include "quests/results/quest_results_manager.h"
-#include "shop/virtual_products/virtual_product_service.h"
 #include "tree_view/views/tree_view_templates.h"
 #include "startup/game_scene/game_scene_player.h"
 #include "startup/game_scene/game_scene_test_world.h"
@@ -153,8 +151,7 @@ class NewPlayerScenario : public ::testing::Test {
   // The game started again on the same folders, `away` later; the progress as the start has it,
   // before the scene's first frame, is kept in atStart.
   void Reopen(engine::TimeSpan away) {
-    landmarks.reset();
-    products.reset();
+    player.ForgetServices();
     world.beforeScene = [this] {
       atStart = plumtest::SavedProgress::InMemory(world);
       StartLandmarksAndWelcomeBack();
@@ -172,12 +169,7 @@ class NewPlayerScenario : public ::testing::Test {
   // welcome-back popups in place of the world's stand-ins.
   void StartLandmarksAndWelcomeBack() {
     using ServiceLocator::GameServices;
-    products = std::make_shared<VirtualProducts::VirtualProductService>(world.database, world.wallet, world.analytics);
-    products->Init();
-    GameServices::RegisterService<VirtualProducts::IVirtualProductService>(products);
-    landmarks = std::make_shared<Landmarks::LandmarksService>(world.database);
-    world.harness.Await(landmarks->Init(products));
-    GameServices::RegisterService<Landmarks::ILandmarksService>(landmarks);
+    player.StartLandmarks();
     Popups::WelcomeBackScenes::Register({world.economy, world.collector, world.sessionEnd,
                                          GameServices::GetService<Ads::IAdsService>(), world.loader, world.backKey,
                                          world.analytics, world.audio});
@@ -199,8 +191,6 @@ class NewPlayerScenario : public ::testing::Test {
   }
 
   static constexpr double kSwipeEvery = 2;
-  std::shared_ptr<VirtualProducts::VirtualProductService> products;
-  std::shared_ptr<Landmarks::LandmarksService> landmarks;
   std::optional<plumtest::SavedProgress> atStart;
   plumtest::GameSceneTestWorld world{{.frameTime = 0.25}};
   plumtest::GameScenePlayer player{world};
@@ -332,7 +322,7 @@ TEST_F(NewPlayerScenario, FromTheIntroToTheManagersWelcomeBack) {
   // 6. The first landmark level, debited exactly; it grows in and the progress counts it.
   ASSERT_TRUE(FarmUntil([&] { return Money() >= 5000 && player.Balance("Fruit_Apple") >= 10; }));
   ASSERT_TRUE(player.Tap(Bar::kLandmarksButton));
-  const int total = landmarks->GetTotalLandmarksLevels();
+  const int total = player.landmarks->GetTotalLandmarksLevels();
   EXPECT_EQ(player.Read(Screens::kLandmarksProgressText), "0/" + std::to_string(total));
   const double money = Money();
   const double apples = player.Balance("Fruit_Apple");
