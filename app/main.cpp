@@ -66,7 +66,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.screenshot = argv[++i];
     } else if (arg == "--input" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.input = argv[++i];
-    } else if (arg == "--open" && i + 1 < argc && app::ScreenOpener::IsKnown(argv[i + 1])) {
+    } else if (arg == "--open" && i + 1 < argc) {
+      std::string why;
+      if (!app::ScreenOpener::Parse(argv[i + 1], &why)) {
+        std::cerr << "plumvale2: --open " << argv[i + 1] << ": " << why << "\n";
+        return false;
+      }
       options.open = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc) {
       char* end = nullptr;
@@ -109,8 +114,12 @@ void FinishQuit(engine::Runtime& runtime, OutsideServices& services) {
   });
 }
 
-// Non-zero once start-up has failed.
-int ExitStatus(bool ok) { return Plumvale2::AppInitializer::ExitCode() != 0 ? EXIT_FAILURE : ok ? EXIT_SUCCESS : EXIT_FAILURE; }
+// Non-zero once start-up has failed, or the screen --open named could not be opened.
+int ExitStatus(bool ok) {
+  if (Plumvale2::AppInitializer::ExitCode() != 0) return EXIT_FAILURE;
+  if (app::ScreenOpener::ExitCode() != 0) return app::ScreenOpener::ExitCode();
+  return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+}
 
 int RunHeadless(engine::Runtime& runtime, OutsideServices& services, long frames, app::InputScript& input) {
   for (long i = 0; i < frames && !runtime.IsQuitRequested(); ++i) {

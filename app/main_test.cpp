@@ -120,6 +120,17 @@ std::map<std::string, std::uintmax_t> Listing(const fs::path& folder) {
   return files;
 }
 
+// An input script that taps the consent popup's "Accept" every few frames until it has been
+// answered, as a first launch needs before the game starts.
+void WriteConsentTaps(const fs::path& file) {
+  std::ofstream taps(file);
+  taps << R"({"events": [)";
+  for (int frame = 0; frame < 20000; frame += 6)
+    taps << (frame ? "," : "") << R"({"frame": )" << frame << R"(, "type": "pointer_down", "x": 0.5, "y": 0.396},)"
+         << R"({"frame": )" << frame + 2 << R"(, "type": "pointer_up", "x": 0.5, "y": 0.396})";
+  taps << "]}";
+}
+
 TEST(MainTest, AsShippedTheGameAsksNothingOfTheConsentPlatform) {
   Folders folders("main_test_consent");
   const GameRun run = RunGame(folders.data, folders.config, folders.root / "run.err");
@@ -156,20 +167,33 @@ TEST(MainTest, AFailedStartEndsAHeadlessRunAtOnceWithAnErrorStatus) {
       << run.errors;
 }
 
+// A screen --open cannot show is an error line naming it and status 2: a name it cannot read at
+// once, an overseer that turns out locked once the game has started.
+TEST(MainTest, AScreenThatCannotBeOpenedEndsTheRunWithStatus2) {
+  Folders folders("main_test_open");
+  const GameRun bad = RunGame(folders.data, folders.config, folders.root / "bad.err",
+                              {"--headless", "--frames", "1", "--open", "assign:x"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.errors.find("--open assign:x: \"x\" is not a tier number"), std::string::npos) << bad.errors;
+
+  WriteConsentTaps(folders.root / "taps.json");
+  // Far more frames than a start takes: only the failure ends the run early.
+  const GameRun locked = RunGame(folders.data, folders.config, folders.root / "locked.err",
+                                 {"--headless", "--frames", "100000000", "--input", (folders.root / "taps.json").string(),
+                                  "--open", "manager-popup:golden_gaia"});
+  EXPECT_EQ(locked.status, 2) << locked.errors;
+  EXPECT_NE(locked.errors.find("--open manager-popup:golden_gaia: the overseer \"golden_gaia\" is locked; nothing was "
+                               "opened"),
+            std::string::npos)
+      << locked.errors;
+}
+
 // The system ends the game past a checkpoint: nothing saved at the kill. The next start finds a
 // sound file, counts the second session, and pays nothing twice.
 TEST(MainTest, AKillPastACheckpointLosesNothingTheCheckpointSaved) {
   Folders folders("main_test_kill");
   const fs::path database = folders.data / "GameDatabase.db";
-  // The consent popup's "Accept", tapped every few frames until it has been answered.
-  {
-    std::ofstream taps(folders.root / "taps.json");
-    taps << R"({"events": [)";
-    for (int frame = 0; frame < 20000; frame += 6)
-      taps << (frame ? "," : "") << R"({"frame": )" << frame << R"(, "type": "pointer_down", "x": 0.5, "y": 0.396},)"
-           << R"({"frame": )" << frame + 2 << R"(, "type": "pointer_up", "x": 0.5, "y": 0.396})";
-    taps << "]}";
-  }
+  WriteConsentTaps(folders.root / "taps.json");
   const pid_t game = SpawnGame({"--headless", "--frames", "100000000", "--input", (folders.root / "taps.json").string()},
                                Environment(folders.data, folders.config), folders.root / "first.err");
   ASSERT_GT(game, 0);

@@ -110,14 +110,15 @@ engine::Button* ButtonOn(GameObject* go, Color color) {
   return go->AddComponent<engine::Button>();
 }
 
-// A graph with one state per trigger, each entered from any state.
+// A graph with one state per trigger, each entered from any state. The idle state may be one of
+// the triggers' (the button starts "Off"); it is declared once.
 std::shared_ptr<engine::AnimatorController> TriggerGraph(const std::vector<std::string>& triggers,
                                                          const std::string& idle = "Idle") {
   auto graph = std::make_shared<engine::AnimatorController>();
   graph->AddState(idle, std::make_shared<engine::AnimationClip>(idle, 1.0f, true));
   for (const std::string& trigger : triggers) {
     graph->AddParameter(trigger, engine::AnimatorParameterType::Trigger);
-    graph->AddState(trigger, std::make_shared<engine::AnimationClip>(trigger, 0.25f));
+    if (trigger != idle) graph->AddState(trigger, std::make_shared<engine::AnimationClip>(trigger, 0.25f));
     graph->AddAnyStateTransition(trigger).If(trigger);
   }
   return graph;

@@ -33,7 +33,8 @@ OverseerScreenScrollViewCell* OverseerCardBuilder::Build(GameObject* parent, con
   GameObject* card = Element(name, parent, position, at(400, 520));
   AddImage(card, Color::FromBytes(255, 250, 238));
   OverseerScreenScrollViewCell::Wiring cw;
-  cw.rarityFrame = AddSprite(Stretched(name + "Frame", card), "");
+  // The frames are square rings: around the portrait, not stretched over the card's texts.
+  cw.rarityFrame = AddSprite(Element(name + "Frame", card, at(0, 30), at(350, 350)), "");
   cw.RarityAnimator = cw.rarityFrame->gameObject()->AddComponent<engine::Animator>();
   cw.CardStateAnimator = card->AddComponent<engine::Animator>();
   cw.TagAnimator = Element(name + "Tag", card, {0, 0}, {0, 0})->AddComponent<engine::Animator>();

@@ -3,6 +3,7 @@
 // The game scene on the services start-up gives it, for the scenario and picture tests (header
 // only, so it stays out of the library).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,7 +54,11 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
  public:
   // The benchmarks let the database work beside the frames (TestEnvironment::Workers::Free).
   explicit GameSceneTestWorld(TestEnvironment::Workers workers = TestEnvironment::Workers::TiedToFrames)
-      : EconomyStartupTestWorld({}, workers) {
+      : GameSceneTestWorld({}, workers) {}
+  // A scenario that plays for long stretches of game time takes longer frames.
+  explicit GameSceneTestWorld(engine::TestHarness::Options options,
+                              TestEnvironment::Workers workers = TestEnvironment::Workers::TiedToFrames)
+      : EconomyStartupTestWorld(options, workers) {
     KorvixGames::Firebase::Analytics::Wrappers::FirebaseInitializer::ResetForTests();
   }
   ~GameSceneTestWorld() {
@@ -90,9 +95,9 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
     GameServices::RegisterService<Plumvale2::Localization::ILocalization>(localization);
 
     Plumvale2::GameQuests::GameQuestKinds::Register(Quests::Persistence::QuestConfigKinds::Registered());
-    quests = harness.Await(Quests::QuestManager::Create(
-        GameServices::GetService<KXUnity::Events::IEventManager>(), database,
-        Plumvale2::GameQuests::GameQuestKinds::QuestTypes(), std::make_shared<IgnoredQuestResults>(), analytics));
+    quests = harness.Await(Quests::QuestManager::Create(GameServices::GetService<KXUnity::Events::IEventManager>(),
+                                                        database, Plumvale2::GameQuests::GameQuestKinds::QuestTypes(),
+                                                        questResults, analytics));
     GameServices::RegisterService<Quests::IQuestManager>(quests);
     StartEconomy();
     auto fx = std::make_shared<Plumvale2::Fx::FxConfigProvider>();
@@ -106,6 +111,7 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
          {Plumvale2::GameRoot::kWelcomeBackPopup, Plumvale2::GameRoot::kWelcomeBackPopupManagers, "SettingsPopup"})
       engine::SceneManager::Register(popup, [](engine::Scene&) {});
     Plumvale2::GameSceneBuilder::Register();
+    if (beforeScene) beforeScene();
     loader->LoadScene(Plumvale2::GameSceneBuilder::kSceneName, engine::LoadMode::Single);
     harness.Step();
   }
@@ -142,6 +148,11 @@ class GameSceneTestWorld : public EconomyStartupTestWorld {
   std::shared_ptr<Plumvale2::Localization::ITextAssetProvider> texts;
   std::shared_ptr<Plumvale2::Localization::VellumLocalizationWrapper> localization;
   std::shared_ptr<Plumvale2::UIService::UIMediator> uiMediator;
+  // Set before OpenGameScene: what claimed quests and ranks run (by default nothing), and what a
+  // test adds to start-up's services and scenes (run last before "GameScene" loads, so it may
+  // replace the stand-in popups).
+  std::shared_ptr<Quests::IQuestResultManager> questResults = std::make_shared<IgnoredQuestResults>();
+  std::function<void()> beforeScene;
 
  private:
   static engine::Task<void> WaitUntilRead(std::shared_ptr<KorvixGames::VellumLocalization::Localization> instance) {

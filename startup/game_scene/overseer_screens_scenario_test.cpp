@@ -1,35 +1,28 @@
 // The overseer screens of the game scene, played as a new player would: fame from quests buys a
 // call on the phone, the cut-scene shows the new overseer, the collection opens its card and
-// levels it up, and the assign popup puts it on the first tier.
+// levels it up, and the tree top's button opens the assign popup that puts it on the first tier.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
-#include "engine/scene.h"
 #include "engine/scene_manager.h"
-#include "engine/ui_test_driver.h"
 #include "foundation/game_services.h"
 #include "foundation/ui_mediator.h"
 #include "gacha/gacha_scene_arguments.h"
 #include "gacha/overseers_gacha.h"
-#include "gacha/ui/gacha_scene.h"
 #include "gacha/ui/phone_ui.h"
 #include "gacha/ui/phone_ui_builder.h"
-#include "overseers/ui/manager_assign_popup_scene.h"
-#include "overseers/ui/manager_popup_scene.h"
-#include "overseers/ui/overseer_assign_button.h"
-#include "overseers/ui/overseer_branch_feedback.h"
 #include "overseers/ui/overseer_screen_builder.h"
 #include "overseers/ui/overseer_screen_scroll_view.h"
 #include "overseers/ui/overseer_screen_ui.h"
-#include "overseers/ui/popup_layout.h"
 #include "startup/back_key_service.h"
 #include "startup/game_scene/game_root.h"
+#include "startup/game_scene/game_scene_player.h"
 #include "startup/game_scene/game_scene_test_world.h"
+#include "tree_view/views/tree_view_templates.h"
 
 namespace Plumvale2 {
 namespace {
@@ -40,32 +33,25 @@ class OverseerScreensScenario : public ::testing::Test {
  protected:
   OverseerScreensScenario() {
     engine::PlayerPrefs::SetInt(GameRoot::FirstSessionPrefsKey, 0);  // past the intro
-    Gacha::UI::GachaScene::Register();
-    OverseerService::UI::LevelUpPopup::ManagerPopupScene::Register();
-    OverseerService::UI::AssignPopup::ManagerAssignPopupScene::Register();
+    plumtest::GameScenePlayer::RegisterOverseerScreens();
     world.OpenGameScene();
     using ServiceLocator::GameServices;
     mediator->Init();
     GameServices::RegisterService<UIService::IUIMediator>(mediator);
     GameServices::RegisterService<IBackKeyService>(backKey);
-    gacha = Gacha::OverseersGacha::Create(world.persistentData, world.overseers, world.loader);
-    GameServices::RegisterService<Gacha::IOverseersGacha>(gacha);
+    player.StartGacha();
     world.harness.Step(3);
   }
   ~OverseerScreensScenario() override { mediator->Reset(); }
 
-  double Balance(const std::string& credit) { return world.wallet->GetCreditValue(credit); }
-  void Tap(const std::string& name) {
-    ASSERT_TRUE(ui.ClickButton(name)) << name;
-    world.harness.Step(3);
-  }
-  std::string Read(const std::string& name) { return ui.ReadText(name).value_or("<none>"); }
+  double Balance(const std::string& credit) { return player.Balance(credit); }
+  void Tap(const std::string& name) { ASSERT_TRUE(player.Tap(name)) << name; }
+  std::string Read(const std::string& name) { return player.Read(name); }
 
   plumtest::GameSceneTestWorld world;
-  engine::UiTestDriver ui{&world.harness};
+  plumtest::GameScenePlayer player{world};
   std::shared_ptr<UIService::UIMediator> mediator = std::make_shared<UIService::UIMediator>();
   std::shared_ptr<BackKeyService> backKey = std::make_shared<BackKeyService>(BackKeyAction([] {}));
-  std::shared_ptr<Gacha::OverseersGacha> gacha;
 };
 
 TEST_F(OverseerScreensScenario, FameBuysACallTheNewOverseerLevelsUpAndTakesTheFirstTier) {
@@ -128,33 +114,15 @@ TEST_F(OverseerScreensScenario, FameBuysACallTheNewOverseerLevelsUpAndTakesTheFi
   EXPECT_FALSE(engine::SceneManager::IsLoaded("ManagerPopup"));
   screen->Close();
 
-  // The first tier's top: its assign button and a branch with the overseer particles.
-  OverseerService::UI::AssignPopup::OverseerAssignButton* assign = nullptr;
-  engine::GameObject* particles = nullptr;
-  engine::SceneManager::Register("TierZero", [&](engine::Scene& scene) {
-    using namespace OverseerService::UI::Layout;
-    engine::GameObject* canvas = scene.CreateObject("TierZeroCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* group = Element("TierZeroAssignGroup", canvas, {0, 0}, {200, 200});
-    AddButton("TierZeroAssignButton", group, {0, 0}, {200, 200}, engine::Color::White(), engine::Color::Black(), 30);
-    engine::GameObject* switchGroup = Element("TierZeroSwitchGroup", canvas, {0, 0}, {200, 200});
-    AddButton("TierZeroSwitchButton", switchGroup, {0, 0}, {200, 200}, engine::Color::White(), engine::Color::Black(), 30);
-    assign = canvas->AddComponent<OverseerService::UI::AssignPopup::OverseerAssignButton>(switchGroup, group);
-    engine::GameObject* branch = scene.CreateObject("TierZeroBranch");
-    particles = engine::GameObject::Create("ParticleSpawner", branch);
-    particles->SetActive(false);
-    branch->AddComponent<OverseerService::Feedbacks::OverseerBranchFeedback>(particles, [] { return 0; });
-  });
-  world.loader->LoadScene("TierZero", engine::LoadMode::Additive);
-  world.harness.Step(2);
-  assign->SetTierIndex(0);
-  assign->SetAssignState();
-  Tap("TierZeroAssignButton");
+  // The first tier's top: its assign button; the tier's branches sparkle once the overseer is on.
+  Tap(Tree::TreeViewTemplates::kOverseerAssignPress);
   ASSERT_TRUE(engine::SceneManager::IsLoaded("ManagerAssignPopup"));
   Tap(std::string("AssignCard_") + id);
   Tap("ManagerAssignPopupConfirmButton");
   EXPECT_EQ(world.overseers->OverseerTreeAllocation()->GetOverseerTierIndex(id), 0);
   EXPECT_FALSE(engine::SceneManager::IsLoaded("ManagerAssignPopup"));
+  engine::GameObject* particles = world.Named(Tree::TreeViewTemplates::kOverseerParticles);
+  ASSERT_NE(particles, nullptr);
   EXPECT_TRUE(particles->ActiveSelf());
 }
 

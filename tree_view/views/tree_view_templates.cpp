@@ -4,6 +4,7 @@
 
 #include "engine/animator.h"
 #include "engine/box_collider_2d.h"
+#include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -14,12 +15,14 @@
 #include "engine/sprite_renderer.h"
 #include "engine/templates.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "overseers/overseer_config_loader.h"
+#include "overseers/ui/overseer_assign_button.h"
+#include "overseers/ui/overseer_branch_feedback.h"
 #include "tree_view/input/touch_receiver.h"
 #include "tree_view/views/branch_particle_spawner.h"
 #include "tree_view/views/coin_text_visual.h"
 #include "tree_view/views/overseer_allocated_image.h"
-#include "tree_view/views/overseer_assign_button.h"
 #include "tree_view/views/tree_view_animations.h"
 #include "tree_view/views/visual_branch.h"
 #include "tree_view/views/visual_branch_product.h"
@@ -116,6 +119,12 @@ void Branch(GameObject& root, const std::string& sprite) {
   view->ParticleSpawner = particles;
   view->ProfitFeedbackPrefab = T::kProfitText;
   view->CurrencyAddedFeedbackPrefab = T::kCurrencyAddedFeedback;
+  // Sparkles over the bough while an overseer works the tier; on "Art", so they mirror and grow
+  // with the picture. The tier is read when needed: the tree sets it after making the branch.
+  GameObject* sparkles = Child(*art, T::kOverseerParticles);
+  Picture(*sparkles, "Effects/OverseerSparkles", kBranchSize, kBranchSocket, T::kOverseerParticlesOrder);
+  sparkles->SetActive(false);
+  root.AddComponent<OverseerService::Feedbacks::OverseerBranchFeedback>(sparkles, [view] { return view->TierIndex; });
 }
 
 // The crown: 400 x 400, bottom centre on the attach point, plinth and next tier's joint above.
@@ -197,13 +206,36 @@ void FloatingText(GameObject& root, const std::string& icon, engine::Color color
   visual->fruitIcon = image;
 }
 
-// An overseer's place on the plinth: its portrait, or the empty place, carrying the button.
+// An overseer's place on the plinth: its portrait, or the empty place, carrying the button. The
+// presses land on a world-space canvas over the picture: one group for the empty place (assign)
+// and one for an overseer at work (switch), the button shows whichever the tier calls for.
+constexpr Vector2 kOverseerPictureSize{1.3f, 1.3f};
+constexpr Vector2 kOverseerPicturePivot{128, 240};  // of its 256 x 256 picture
+
+engine::GameObject* PressGroup(GameObject& canvas, const char* group, const char* button) {
+  GameObject* go = engine::ui::Stretched(group, &canvas);
+  GameObject* face = engine::ui::Stretched(button, go);
+  auto* hit = face->AddComponent<engine::Image>();
+  hit->SetColor(engine::Color::Clear());
+  hit->SetRaycastTarget(true);
+  face->AddComponent<engine::Button>();
+  return go;
+}
+
 void OverseerImage(GameObject& root, const std::string& overseerId, const std::string& sprite) {
   auto* image = root.AddComponent<OverseerAllocatedImage>();
   image->OverseerId = overseerId;
-  GameObject* button = Child(root, "OverseerAssignButton");
-  Picture(*button, sprite, {256, 256}, {128, 240}, T::kOverseerOrder)->SetSize({1.3f, 1.3f});
-  image->assignButton = button->AddComponent<OverseerAssignButton>();
+  GameObject* button = Child(root, T::kOverseerAssignButton);
+  Picture(*button, sprite, {256, 256}, kOverseerPicturePivot, T::kOverseerOrder)->SetSize(kOverseerPictureSize);
+  // Centred on the picture, which stands on its pivot.
+  const float up = (0.5f - (256 - kOverseerPicturePivot.y) / 256) * kOverseerPictureSize.y;
+  GameObject* canvas = Child(*button, T::kOverseerAssignCanvas, {0, up, 0});
+  engine::RectTransform::Of(canvas)->SetSizeDelta(kOverseerPictureSize);
+  canvas->AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace)->SetSortingOrder(T::kOverseerOrder);
+  GameObject* switchGroup = PressGroup(*canvas, T::kOverseerSwitchGroup, T::kOverseerSwitchButton);
+  GameObject* assignGroup = PressGroup(*canvas, T::kOverseerAssignGroup, T::kOverseerAssignPress);
+  image->assignButton =
+      button->AddComponent<OverseerService::UI::AssignPopup::OverseerAssignButton>(switchGroup, assignGroup);
 }
 
 struct FruitKind {

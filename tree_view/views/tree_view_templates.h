@@ -24,8 +24,19 @@ class TreeViewTemplates {
   static constexpr const char* kCurrencyAddedFeedback = "CurrencyAddedFeedback";
   static constexpr const char* kTouchParticle = "BranchTouchParticle";
   static constexpr const char* kOverseerEmptyImage = "OverseerEmptyImage";
+  // The overseer image's parts: the object with the assign button, its press canvas, and the
+  // groups of its two states with their buttons.
+  static constexpr const char* kOverseerAssignButton = "OverseerAssignButton";
+  static constexpr const char* kOverseerAssignCanvas = "OverseerAssignCanvas";
+  static constexpr const char* kOverseerSwitchGroup = "SwitchButtonGroup";
+  static constexpr const char* kOverseerSwitchButton = "TreeTopSwitchButton";
+  static constexpr const char* kOverseerAssignGroup = "AssignButtonGroup";
+  static constexpr const char* kOverseerAssignPress = "TreeTopAssignButton";
+  // A branch's sparkles while its tier has an overseer (hidden otherwise).
+  static constexpr const char* kOverseerParticles = "OverseerParticles";
   // Draw order of the world's pictures.
   static constexpr int kBranchOrder = 10;
+  static constexpr int kOverseerParticlesOrder = 15;
   static constexpr int kTopOrder = 12;
   static constexpr int kFruitOrder = 20;
   static constexpr int kOverseerOrder = 30;

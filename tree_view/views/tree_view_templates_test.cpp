@@ -14,7 +14,9 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/test_harness.h"
+#include "foundation/game_services.h"
 #include "hud/branch_status/branch_status_templates.h"
+#include "overseers/fake_overseer_service.h"
 #include "storage/test_environment.h"
 #include "tree_view/pool/object_pool.h"
 #include "tree_view/pool/object_pool_config.h"
@@ -50,6 +52,9 @@ class TreeViewTemplatesTest : public ::testing::Test {
   TreeViewTemplatesTest() {
     TreeViewTemplates::Register();
     GameEconomy::UI::BranchStatusTemplates::Register();
+    // The branches' overseer sparkles follow the allocation.
+    ServiceLocator::GameServices::RegisterService<OverseerService::IOverseerService>(
+        std::make_shared<plumtest::FakeOverseerService>());
   }
   plumtest::TestEnvironment env;
   engine::TestHarness harness;

@@ -185,5 +185,36 @@ TEST_F(TreeViewsEconomyTest, AnOverseersMoneyShowsAtTheLastTouchOrAtTheBranch) {
   EXPECT_TRUE(atBranch) << "at the branch never touched";
 }
 
+// The branch template's sparkles follow the overseer on the branch's own tier: a branch made on an
+// occupied tier lights up a second after it starts, and an overseer moved to another tier takes
+// the sparkles with it.
+TEST_F(TreeViewsEconomyTest, ABranchSparklesWhileAnOverseerWorksItsTier) {
+  const std::string b = "basket_bea";
+  game.overseers->AddOverseerToken(b, 1);
+  const auto allocation = game.overseers->OverseerTreeAllocation();
+  allocation->EquipOverseer(b, 0);
+  std::vector<engine::GameObject*> sparkles;
+  for (const int tier : {0, 1}) {
+    auto* view = engine::Templates::Instantiate("Tier1_Stage1_Branch")->GetComponent<VisualBranch>();
+    view->TierIndex = tier;  // as the tree sets it, after making the branch
+    engine::GameObject* found = nullptr;
+    for (engine::GameObject* art : view->gameObject()->Children())
+      for (engine::GameObject* part : art->Children())
+        if (part->Name() == TreeViewTemplates::kOverseerParticles) found = part;
+    ASSERT_NE(found, nullptr);
+    sparkles.push_back(found);
+  }
+  game.harness.StepSeconds(0.9);
+  EXPECT_FALSE(sparkles[0]->ActiveSelf()) << "not before the first second";
+  game.harness.StepSeconds(0.2);
+  EXPECT_TRUE(sparkles[0]->ActiveSelf());
+  EXPECT_FALSE(sparkles[1]->ActiveSelf());
+
+  allocation->EquipOverseer(b, 1);
+  game.harness.Step();
+  EXPECT_FALSE(sparkles[0]->ActiveSelf());
+  EXPECT_TRUE(sparkles[1]->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace Plumvale2::Tree

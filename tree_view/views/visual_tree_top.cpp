@@ -7,12 +7,13 @@
 #include "engine/time.h"
 #include "foundation/game_services.h"
 #include "overseers/i_overseer_service.h"
+#include "overseers/ui/overseer_assign_button.h"
 #include "tree_view/views/overseer_allocated_image.h"
-#include "tree_view/views/overseer_assign_button.h"
 
 namespace Plumvale2::Tree {
 
 namespace Overseers = Plumvale2::OverseerService;
+using Overseers::UI::AssignPopup::OverseerAssignButton;
 
 namespace {
 constexpr float kArrivedWithin = 0.001f;

@@ -16,10 +16,11 @@ class GameObject;
 namespace Plumvale2::OverseerService {
 class IOverseerService;
 }
+namespace Plumvale2::OverseerService::UI::AssignPopup {
+class OverseerAssignButton;
+}
 
 namespace Plumvale2::Tree {
-
-class OverseerAssignButton;
 
 // The top of a tier: a branch that pays on touch, carries the next tier's attach point, glides up
 // as the tier grows, and shows the overseer working on its tier on its plinth (or the empty place
@@ -38,7 +39,7 @@ class VisualTreeTop : public VisualBranch {
   void SetTierIndex(int index) { tierIndex = index; }
   int GetTierIndex() const { return tierIndex; }
   // The button inside the current image; null without one.
-  OverseerAssignButton* AssignButton() const { return assignButton.Get(); }
+  OverseerService::UI::AssignPopup::OverseerAssignButton* AssignButton() const { return assignButton.Get(); }
   // The current image; null without one.
   engine::GameObject* OverseerImage() const;
 
@@ -63,7 +64,7 @@ class VisualTreeTop : public VisualBranch {
 
   std::shared_ptr<OverseerService::IOverseerService> overseerService;
   int tierIndex = -1;
-  engine::Handle<OverseerAssignButton> assignButton;
+  engine::Handle<OverseerService::UI::AssignPopup::OverseerAssignButton> assignButton;
   engine::Handle<engine::GameObject> image;
   bool moving = false;
   engine::Subscription equipped, unequipped, unlocked;

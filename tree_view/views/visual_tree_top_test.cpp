@@ -7,94 +7,24 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "engine/button.h"
 #include "economy/top_branch.h"
 #include "economy/top_branch_config.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "engine/time.h"
 #include "foundation/game_services.h"
+#include "overseers/fake_overseer_service.h"
 #include "overseers/i_overseer_service.h"
-#include "overseers/overseer_config.h"
-#include "overseers/overseer_dao.h"
-#include "overseers/overseer_info.h"
-#include "overseers/overseers_progression_config.h"
+#include "overseers/ui/overseer_assign_button.h"
 #include "tree_view/views/overseer_allocated_image.h"
-#include "tree_view/views/overseer_assign_button.h"
 #include "tree_view/views/tree_view_fixture.h"
+#include "tree_view/views/tree_view_templates.h"
 
 namespace Plumvale2::Tree {
 namespace {
 
 namespace Overseers = Plumvale2::OverseerService;
-
-// The overseers as far as a tree top sees them: who is unlocked and who sits on which tier.
-class FakeOverseers final : public Overseers::IOverseerService,
-                            public Overseers::IOverseerTreeAllocation,
-                            public Overseers::IOverseerCollection,
-                            public std::enable_shared_from_this<FakeOverseers> {
- public:
-  void Add(const std::string& id, bool unlocked) {
-    auto config = std::make_shared<Overseers::OverseerConfig>();
-    config->Id = id;
-    config->AllocatedImagePrefab = "OverseerAllocated_" + id;
-    config->ProgressionConfig = std::make_shared<Overseers::OverseerLevelUp::OverseersProgressionConfig>();
-    Overseers::OverseerDAO row;
-    row.Id = id;
-    row.Unlocked = unlocked;
-    row.Level = unlocked ? 1 : 0;
-    map[id] = std::make_shared<Overseers::OverseerInfo>(row, config);
-  }
-  void Unlock(const std::string& id) {
-    map[id]->GetDAO().Unlocked = true;
-    unlockedEvent.Invoke(id);
-  }
-
-  // IOverseerService
-  UnlockedEvent::View& OnOverseerUnlocked() override { return unlockedEvent; }
-  std::shared_ptr<Overseers::IOverseerCollection> OverseerCollection() const override {
-    return std::const_pointer_cast<FakeOverseers>(shared_from_this());
-  }
-  std::shared_ptr<Overseers::IOverseerTreeAllocation> OverseerTreeAllocation() const override {
-    return std::const_pointer_cast<FakeOverseers>(shared_from_this());
-  }
-  std::shared_ptr<Overseers::IOverseerLevelUpService> OverseerLevelUpService() const override { return nullptr; }
-  std::shared_ptr<::Plumvale2::OverseerService::OverseerAnalytics> OverseerAnalytics() const override { return nullptr; }
-  void AddOverseerToken(const std::string&, int) override {}
-  void RemoveOverseerToken(const std::string&, int) override {}
-
-  // IOverseerTreeAllocation
-  AllocationEvent::View& OnEquippedOverseerInTreeRank() override { return equippedEvent; }
-  AllocationEvent::View& OnUnequippedOverseerInTreeRank() override { return unequippedEvent; }
-  void EquipOverseer(const std::string& id, int tier) override {
-    tiers[tier] = id;
-    equippedEvent.Invoke(id, tier);
-  }
-  void RemoveEquippedOverseer(int tier) override {
-    const std::string id = tiers[tier];
-    tiers.erase(tier);
-    unequippedEvent.Invoke(id, tier);
-  }
-  std::shared_ptr<Overseers::OverseerInfo> GetEquippedOverseerAt(int tier) const override {
-    auto it = tiers.find(tier);
-    return it == tiers.end() ? nullptr : map.at(it->second);
-  }
-  int GetOverseerTierIndex(const std::string&) const override { return -1; }
-  std::vector<std::string> GetAllEquippedOverseers() const override { return {}; }
-
-  // IOverseerCollection
-  std::shared_ptr<Overseers::OverseerInfo> operator[](const std::string& id) const override {
-    auto it = map.find(id);
-    return it == map.end() ? nullptr : it->second;
-  }
-  std::size_t Count() const override { return map.size(); }
-  Map::const_iterator begin() const override { return map.begin(); }
-  Map::const_iterator end() const override { return map.end(); }
-
-  Map map;
-  std::map<int, std::string> tiers;
-  UnlockedEvent unlockedEvent;
-  AllocationEvent equippedEvent, unequippedEvent;
-};
 
 class VisualTreeTopTest : public plumtest::TreeViewFixture {
  protected:
@@ -117,7 +47,14 @@ class VisualTreeTopTest : public plumtest::TreeViewFixture {
     return allocated->OverseerId.empty() ? "empty" : allocated->OverseerId;
   }
 
-  std::shared_ptr<FakeOverseers> overseers = std::make_shared<FakeOverseers>();
+  // The button that shows on the top's image: the assign or the switch group's; "none" without one.
+  static std::string ShownPress(const VisualTreeTop* top) {
+    const auto* button = top->AssignButton();
+    const auto* press = button ? button->gameObject()->GetComponentInChildren<engine::Button>() : nullptr;
+    return press ? press->gameObject()->Name() : "none";
+  }
+
+  std::shared_ptr<plumtest::FakeOverseerService> overseers = std::make_shared<plumtest::FakeOverseerService>();
 };
 
 TEST_F(VisualTreeTopTest, ShowsItsTiersOverseerAndFollowsOnlyItsTier) {
@@ -129,10 +66,10 @@ TEST_F(VisualTreeTopTest, ShowsItsTiersOverseerAndFollowsOnlyItsTier) {
   harness.Step();
   EXPECT_EQ(ImageOf(top), "basket_bea");
   ASSERT_NE(top->AssignButton(), nullptr);
-  EXPECT_EQ(top->AssignButton()->CurrentState(), OverseerAssignButton::State::Switch);
+  EXPECT_EQ(ShownPress(top), TreeViewTemplates::kOverseerSwitchButton);
   EXPECT_EQ(top->AssignButton()->TierIndex(), 0);
   EXPECT_EQ(ImageOf(other), "empty");
-  EXPECT_EQ(other->AssignButton()->CurrentState(), OverseerAssignButton::State::Assign);
+  EXPECT_EQ(ShownPress(other), TreeViewTemplates::kOverseerAssignPress);
   EXPECT_EQ(other->AssignButton()->TierIndex(), 1);
 
   overseers->map["ladder_lou"]->GetDAO().Unlocked = true;
@@ -140,10 +77,12 @@ TEST_F(VisualTreeTopTest, ShowsItsTiersOverseerAndFollowsOnlyItsTier) {
   harness.Step();
   EXPECT_EQ(ImageOf(top), "basket_bea") << "another tier's overseer changes nothing here";
   EXPECT_EQ(ImageOf(other), "ladder_lou");
+  EXPECT_EQ(ShownPress(other), TreeViewTemplates::kOverseerSwitchButton);
 
   overseers->RemoveEquippedOverseer(0);
   harness.Step();
   EXPECT_EQ(ImageOf(top), "empty");
+  EXPECT_EQ(ShownPress(top), TreeViewTemplates::kOverseerAssignPress);
   EXPECT_EQ(top->OverseerPosition->ChildCount(), 1u) << "the old image is gone";
 }
 

@@ -1,1 +1,0 @@
-#include "tree_view/views/overseer_assign_button.h"
