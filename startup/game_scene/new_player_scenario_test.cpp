@@ -1,7 +1,7 @@
 // A new player's first visits to the game scene, on a fresh folder with the fake clock, played
 // by name as a player would: the intro, the first branch, an eightfold power rain, quests and
-// ranks up to a call on the fame phone, the new overseer levelled up and put on the first tier,
-// the first landmark; then a quit, the return to the managers' welcome-back popup, and the saved
+// ranks up to a call on the fame phone, the new overseer levelled up, the first landmark, the
+// overseer put on the first tier; then a quit, the return to the managers' welcome-back popup, and the saved
 // files. The shop, the fame feedback and the news are not in this world: their lines are the only
 // errors allowed.
 #include <gtest/gtest.h>
@@ -308,18 +308,8 @@ TEST_F(NewPlayerScenario, FromTheIntroToTheManagersWelcomeBack) {
   EXPECT_FALSE(engine::SceneManager::IsLoaded("ManagerPopup"));
   PressBack();
 
-  // 5. The first tier's top: its button opens the assign popup; the overseer takes the tier and
-  // the tier's branches sparkle.
-  ASSERT_TRUE(player.Tap(Tree::TreeViewTemplates::kOverseerAssignPress));
-  ASSERT_TRUE(engine::SceneManager::IsLoaded("ManagerAssignPopup"));
-  ASSERT_TRUE(player.Tap(std::string("AssignCard_") + id));
-  ASSERT_TRUE(player.Tap("ManagerAssignPopupConfirmButton"));
-  world.harness.StepSeconds(1);
-  EXPECT_FALSE(engine::SceneManager::IsLoaded("ManagerAssignPopup"));
-  EXPECT_EQ(world.overseers->OverseerTreeAllocation()->GetOverseerTierIndex(id), 0);
-  EXPECT_EQ(SparklingBranches(), plumtest::GameScenePlayer::BranchViews().size() - 1) << "every branch but the top";
-
-  // 6. The first landmark level, debited exactly; it grows in and the progress counts it.
+  // 5. The first landmark level, debited exactly; it grows in and the progress counts it. Bought
+  // before the overseer works the tier, whose collections would land in the same frames.
   ASSERT_TRUE(FarmUntil([&] { return Money() >= 5000 && player.Balance("Fruit_Apple") >= 10; }));
   ASSERT_TRUE(player.Tap(Bar::kLandmarksButton));
   const int total = player.landmarks->GetTotalLandmarksLevels();
@@ -334,6 +324,17 @@ TEST_F(NewPlayerScenario, FromTheIntroToTheManagersWelcomeBack) {
   ASSERT_TRUE(player.Tap(Bar::kLandmarksButton));
   EXPECT_EQ(player.Read(Screens::kLandmarksProgressText), "1/" + std::to_string(total));
   PressBack();
+
+  // 6. The first tier's top: its button opens the assign popup; the overseer takes the tier and
+  // the tier's branches sparkle.
+  ASSERT_TRUE(player.Tap(Tree::TreeViewTemplates::kOverseerAssignPress));
+  ASSERT_TRUE(engine::SceneManager::IsLoaded("ManagerAssignPopup"));
+  ASSERT_TRUE(player.Tap(std::string("AssignCard_") + id));
+  ASSERT_TRUE(player.Tap("ManagerAssignPopupConfirmButton"));
+  world.harness.StepSeconds(1);
+  EXPECT_FALSE(engine::SceneManager::IsLoaded("ManagerAssignPopup"));
+  EXPECT_EQ(world.overseers->OverseerTreeAllocation()->GetOverseerTierIndex(id), 0);
+  EXPECT_EQ(SparklingBranches(), plumtest::GameScenePlayer::BranchViews().size() - 1) << "every branch but the top";
 
   // 7. The player quits and comes back an hour later: the start pays what the overseer collected
   // meanwhile, exactly, and the managers' popup shows it, fruit by fruit.
