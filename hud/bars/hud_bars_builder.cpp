@@ -38,8 +38,6 @@ const Color kButton = Color::FromBytes(92, 150, 72);
 const Color kShop = Color::FromBytes(214, 120, 48);
 const Color kGem = Color::FromBytes(86, 170, 230);
 const Color kSmall = Color::FromBytes(110, 90, 130);
-// Reference units kept free under the bottom bar for the user-id label.
-constexpr float kUserIdStrip = 64;
 
 // An element whose own point `anchor` (0..1 of its size) sits at `position` from the same point
 // of its parent: {1, 0.5} with {-30, 0} is 30 units in from the right edge. Pivots stay
@@ -135,7 +133,7 @@ std::shared_ptr<const engine::AnimatorController> RankAnimatorController() {
 }
 
 TopHud* BuildTopHud(GameObject* canvas) {
-  GameObject* bar = Band(HudBarsBuilder::kTopHud, canvas, 1, 190);
+  GameObject* bar = Band(HudBarsBuilder::kTopHud, canvas, 1, HudBarsBuilder::kTopBarHeight);
   bar->AddComponent<engine::Image>()->SetColor(kBar);
 
   TopHud::References refs;
@@ -158,7 +156,9 @@ TopHud* BuildTopHud(GameObject* canvas) {
   refs.surveyButtonGroup = survey;
 
   // The hard-currency counter, under the bar on the right: a shortcut to the shop.
-  GameObject* hc = Anchored(HudBarsBuilder::kHardCurrencyButton, bar, {1, 0}, {-30, -110}, {240, 90});
+  GameObject* hc = Anchored(HudBarsBuilder::kHardCurrencyButton, bar, {1, 0},
+                           {-HudBarsBuilder::kHardCurrencyInset, -HudBarsBuilder::kHardCurrencyDrop},
+                           {HudBarsBuilder::kHardCurrencyWidth, HudBarsBuilder::kHardCurrencyHeight});
   ButtonOn(hc, kGem);
   hc->AddComponent<HardCurrencyHudButton>();
   PlainText(Anchored("HardCurrencyIcon", hc, {0, 0.5f}, {10, 0}, {70, 90}), "\u25C6", 54, kInk);
@@ -183,7 +183,7 @@ RightHud* BuildRightHud(GameObject* canvas) {
 
 BottomHud* BuildBottomHud(GameObject* canvas, GameObject* leftHud) {
   // Above the strip of the user-id label in the lower left corner.
-  GameObject* bar = Band(HudBarsBuilder::kBottomHud, canvas, 0, 210, kUserIdStrip);
+  GameObject* bar = Band(HudBarsBuilder::kBottomHud, canvas, 0, HudBarsBuilder::kBottomBarHeight, HudBarsBuilder::kUserIdStrip);
   bar->AddComponent<engine::Image>()->SetColor(kBar);
   BottomHud::References refs;
   refs.upgradeButton = MenuButton(HudBarsBuilder::kUpgradeMenuButton, bar, -420, "hud_upgrade_bt", kButton);

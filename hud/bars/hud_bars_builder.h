@@ -21,6 +21,16 @@ class HudBarsBuilder {
  public:
   // Over the tree and the stage flash, under the intro (20) and every popup.
   static constexpr int kSortingOrder = 10;
+  // Reference units of the bars and of the hard-currency counter hanging below the top bar's right
+  // end, for the screens that must stay clear of them.
+  static constexpr float kTopBarHeight = 190;
+  static constexpr float kHardCurrencyDrop = 110;  // the counter's bottom edge, below the bar's
+  static constexpr float kHardCurrencyWidth = 240;
+  static constexpr float kHardCurrencyHeight = 90;
+  static constexpr float kHardCurrencyInset = 30;  // from the screen's right edge
+  // The bottom bar stands on a strip kept free for the user-id label in the lower left corner.
+  static constexpr float kBottomBarHeight = 210;
+  static constexpr float kUserIdStrip = 64;
 
   static constexpr const char* kHudCanvas = "HudCanvas";
   static constexpr const char* kTopHud = "TopHud";

@@ -10,6 +10,7 @@
 #include "engine/templates.h"
 #include "foundation/game_services.h"
 #include "foundation/i_ui_mediator.h"
+#include "hud/bars/hud_bars_builder.h"
 #include "localization/text_localize.h"
 #include "overseers/i_overseer_service.h"
 #include "overseers/overseer_analytics.h"
@@ -32,7 +33,40 @@ using engine::GameObject;
 using KorvixGames::VellumLocalization::UI::TextLocalize;
 using namespace Layout;
 
-constexpr float kCardScale = OverseerScreenScrollView::kCellWidth / 400;
+using V = OverseerScreenScrollView;
+using Hud::HudBarsBuilder;
+
+constexpr float kCardScale = V::kCellWidth / 400;
+// A point of the 400 x 520 card, at the cards' scale.
+constexpr engine::Vector2 At(float x, float y) { return {x * kCardScale, y * kCardScale}; }
+
+// The screen at the portrait reference, from its top: the title in the band beside the HUD's
+// hard-currency counter, under the top bar (the HUD draws over this screen), and the lists below
+// the counter and above the bottom bar. The fame phone stands over the bottom bar's right end,
+// its left edge 855 units in from the screen's left and its top (calls badge included) 472 above
+// the screen's bottom.
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
+constexpr float kFamePhoneLeft = 855;
+constexpr float kFamePhoneTop = kReferenceHeight - 472;
+constexpr float kBottomBarTop = kReferenceHeight - HudBarsBuilder::kUserIdStrip - HudBarsBuilder::kBottomBarHeight;
+constexpr float kCounterBottom = HudBarsBuilder::kTopBarHeight + HudBarsBuilder::kHardCurrencyDrop;
+constexpr float kScreenTitleHeight = HudBarsBuilder::kHardCurrencyDrop;
+constexpr float kTitleY = -(HudBarsBuilder::kTopBarHeight + kScreenTitleHeight / 2);
+constexpr float kTitleWidth =
+    kReferenceWidth - 2 * (HudBarsBuilder::kHardCurrencyInset + HudBarsBuilder::kHardCurrencyWidth) - 40;
+constexpr float kListsTop = kCounterBottom + 12;
+constexpr float kMargin = 8;
+// Twelve overseers: a fourth row comes only when both lists end in a part row, so it never
+// reaches the fourth column, which holds three rows at most, with the locked list's title among
+// them; the phone stands below those, and the third column passes beside it.
+constexpr float kFourRows = 4 * V::kCellHeight + 3 * V::kRowSpacing + V::kTitleHeight;
+constexpr float kThreeRows = 3 * V::kCellHeight + 2 * V::kRowSpacing + V::kTitleHeight;
+static_assert(kListsTop + kFourRows + kMargin <= kBottomBarTop, "the collection must end above the bottom bar");
+static_assert(kListsTop + kThreeRows + kMargin <= kFamePhoneTop, "the fourth column must end above the fame phone");
+static_assert(kReferenceWidth / 2 + V::kCellWidth + V::kColumnSpacing / 2 + kMargin <= kFamePhoneLeft,
+              "the third column must pass beside the fame phone");
+
 const Color kInk = Color::FromBytes(48, 40, 32);
 const Color kScreenColor = Color::FromBytes(246, 236, 214);
 
@@ -42,7 +76,7 @@ TextLocalize* Label(GameObject* go, const std::string& key, float fontSize, Colo
 }
 
 void SizeRoot(GameObject& root) {
-  engine::RectTransform::Of(&root)->SetSizeDelta({OverseerScreenScrollView::kCellWidth, OverseerScreenScrollView::kCellHeight});
+  engine::RectTransform::Of(&root)->SetSizeDelta({V::kCellWidth, V::kCellHeight});
 }
 
 void BuildUnlockedCell(GameObject& root) {
@@ -55,11 +89,11 @@ void BuildUnlockedCell(GameObject& root) {
   GameObject* tagObject = nullptr;
   auto* cell = OverseerCardBuilder::Build(&root, OverseerScreenBuilder::kCardParts, {0, 0}, overseers->OverseerCollection(),
                                           kCardScale, [&](GameObject* card, OverseerScreenScrollViewCell::Wiring&) {
-                                            tagObject = Element(OverseerScreenBuilder::kLevelUpTag, card, {0, -62},
-                                                                {180, 40});
+                                            tagObject = Element(OverseerScreenBuilder::kLevelUpTag, card, At(0, -103),
+                                                                At(300, 67));
                                             AddImage(tagObject, Color::FromBytes(76, 168, 80));
                                             Label(Stretched("OverseerScreenCardLevelUpTagText", tagObject),
-                                                  "overseer_menu_levelup_tag", 24, Color::White());
+                                                  "overseer_menu_levelup_tag", 22, Color::White());
                                             tagObject->SetActive(false);
                                           });
   GameObject* card = cell->gameObject();
@@ -80,8 +114,8 @@ void BuildLockedCell(GameObject& root) {
   auto overseers = ServiceLocator::GameServices::GetService<IOverseerService>();
   GameObject* card = Stretched("OverseerScreenLockedCard", &root);
   AddImage(card, Color::FromBytes(196, 188, 176));
-  GameObject* holder = Element("OverseerScreenLockedCardPicture", card, {0, 18}, {192, 192});
-  Label(Element("OverseerScreenLockedCardText", card, {0, -118}, {220, 48}), "overseer_menu_locked_card", 26);
+  GameObject* holder = Element("OverseerScreenLockedCardPicture", card, At(0, 30), At(320, 320));
+  Label(Element("OverseerScreenLockedCardText", card, At(0, -197), At(366, 80)), "overseer_menu_locked_card", 24);
   card->AddComponent<OverseerScreenScrollViewCellLocked>(card->AddComponent<engine::Animator>(), holder,
                                                          overseers ? overseers->OverseerCollection() : nullptr);
 }
@@ -110,11 +144,11 @@ OverseerScreenUI* OverseerScreenBuilder::Build(GameObject& canvas) {
   auto* rt = engine::RectTransform::Of(content);
   rt->SetAnchors({0.5f, 1}, {0.5f, 1});
   rt->SetSizeDelta({1080, 0});
-  Label(Element(kTitle, content, {0, -110}, {900, 110}), "overseer_menu_title", 64);
+  Label(Element(kTitle, content, {0, kTitleY}, {kTitleWidth, kScreenTitleHeight}), "overseer_menu_title", 60);
   OverseerScreenScrollView::Wiring w;
-  w.UnlockedCardsGroup = Element(kUnlockedGroup, content, {0, -190}, {0, 0});
-  w.TitleLocked = Element(kLockedTitle, content, {0, 0}, {900, OverseerScreenScrollView::kTitleHeight});
-  Label(w.TitleLocked, "overseer_menu_locked_title", 44);
+  w.UnlockedCardsGroup = Element(kUnlockedGroup, content, {0, -kListsTop}, {0, 0});
+  w.TitleLocked = Element(kLockedTitle, content, {0, 0}, {900, V::kTitleHeight});
+  Label(w.TitleLocked, "overseer_menu_locked_title", 40);
   w.LockedCardsGroup = Element(kLockedGroup, content, {0, 0}, {0, 0});
   w.unlockedCellPrefab = kUnlockedCellTemplate;
   w.lockedCellPrefab = kLockedCellTemplate;

@@ -27,14 +27,14 @@ engine::Vector2 CellPosition(std::size_t i) {
   using V = OverseerScreenScrollView;
   const auto column = static_cast<float>(i % V::kColumns);
   const auto row = static_cast<float>(i / V::kColumns);
-  return {(column - (V::kColumns - 1) / 2.0f) * (V::kCellWidth + V::kSpacing),
-          -row * (V::kCellHeight + V::kSpacing) - V::kCellHeight / 2};
+  return {(column - (V::kColumns - 1) / 2.0f) * (V::kCellWidth + V::kColumnSpacing),
+          -row * (V::kCellHeight + V::kRowSpacing) - V::kCellHeight / 2};
 }
 
 float ListHeight(std::size_t count) {
   using V = OverseerScreenScrollView;
   const auto rows = static_cast<float>((count + V::kColumns - 1) / V::kColumns);
-  return rows * (V::kCellHeight + V::kSpacing);
+  return rows * (V::kCellHeight + V::kRowSpacing);
 }
 
 }  // namespace

@@ -17,11 +17,14 @@ namespace Plumvale2::OverseerService::UI {
 // title. Cards are reused between set-ups; only their number follows the collection.
 class OverseerScreenScrollView final : public engine::Component {
  public:
+  // Sized so that all the overseers, over both lists, fit between the HUD's bars without a
+  // scroll (OverseerScreenBuilder checks the worst case); cards keep the card's 400:520 shape.
   static constexpr int kColumns = 4;
-  static constexpr float kCellWidth = 240;
-  static constexpr float kCellHeight = 312;
-  static constexpr float kSpacing = 22;
-  static constexpr float kTitleHeight = 90;
+  static constexpr float kCellWidth = 228;
+  static constexpr float kCellHeight = kCellWidth * 520 / 400;
+  static constexpr float kColumnSpacing = 28;
+  static constexpr float kRowSpacing = 14;
+  static constexpr float kTitleHeight = 64;
   // Each card is named after its overseer, for the harness: "OverseerCard_<id>".
   static constexpr const char* kCardPrefix = "OverseerCard_";
   static constexpr const char* kLockedCardPrefix = "OverseerLockedCard_";

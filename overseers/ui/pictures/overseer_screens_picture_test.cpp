@@ -55,7 +55,7 @@ TEST_F(OverseerScreensPictureTest, TheCollectionWithFourOverseersWon) {
   EXPECT_EQ(world.ui.ReadText(OverseerScreenBuilder::kTitle), "Managers");
   const auto& frame = check.Picture("overseer_collection.png");
   EXPECT_TRUE(PictureCheck::Near(PictureCheck::At(frame, 0, -900), kScreenColor)) << "the screen's ground";
-  EXPECT_GT(PictureCheck::InkIn(frame, 850, kScreenColor), 100) << "the title";
+  EXPECT_GT(PictureCheck::InkIn(frame, 715, kScreenColor), 100) << "the title";
   EXPECT_GT(PictureCheck::InkIn(frame, 600, kScreenColor), 400) << "the row of won overseers";
   EXPECT_GT(PictureCheck::InkIn(frame, 100, kScreenColor), 400) << "the locked ones";
 }
