@@ -72,7 +72,10 @@ std::vector<Token> Tokenize(std::string_view s) {
     if (EqualsIgnoreCase(inner, "/color")) {
       tag = Token{Token::Kind::Close, whole, {}};
     } else if (inner.size() > kOpen.size() && EqualsIgnoreCase(inner.substr(0, kOpen.size()), kOpen)) {
-      if (auto color = RichText::ParseColor(inner.substr(kOpen.size()))) tag = Token{Token::Kind::Open, whole, *color};
+      std::string_view value = inner.substr(kOpen.size());
+      // The value may be quoted, as markup written for other text engines often has it.
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+      if (auto color = RichText::ParseColor(value)) tag = Token{Token::Kind::Open, whole, *color};
     }
     if (!tag) {
       // Not a tag we know: the '<' is text; a later '<' inside may still start one.

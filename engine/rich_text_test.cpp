@@ -32,6 +32,8 @@ TEST(RichTextTest, ParsesColourTagsAndShowsWhatIsNotOne) {
       {"<color=#00ff00>lower-case hex</color>", {{"lower-case hex", Color::FromBytes(0, 255, 0)}}},
       {"a <color=red>b</color> c", {{"a ", kBase}, {"b", kRed}, {" c", kBase}}},
       {"<color=Orange>named, any case</color>", {{"named, any case", kOrange}}},
+      {"<color=\"green\">quoted</color> and <color=\"#0000FF\">hex</color>",
+       {{"quoted", Color::FromBytes(0, 128, 0)}, {" and ", kBase}, {"hex", kBlue}}},
       {"<color=red>a<color=blue>b</color>c</color>d", {{"a", kRed}, {"b", kBlue}, {"c", kRed}, {"d", kBase}}},
       {"<COLOR=red>x</COLOR>", {{"x", kRed}}},
       // Unclosed, stray, unknown and malformed tags are text.
@@ -43,6 +45,8 @@ TEST(RichTextTest, ParsesColourTagsAndShowsWhatIsNotOne) {
       {"<color=#GG0000>x</color>", {{"<color=#GG0000>x</color>", kBase}}},
       {"<color=reddish>x</color>", {{"<color=reddish>x</color>", kBase}}},
       {"<color=>x</color>", {{"<color=>x</color>", kBase}}},
+      {"<color=\"red>x</color>", {{"<color=\"red>x</color>", kBase}}},
+      {"<color=\"\">x</color>", {{"<color=\"\">x</color>", kBase}}},
       {"1 < 2 and <color=red>3</color> > 2", {{"1 < 2 and ", kBase}, {"3", kRed}, {" > 2", kBase}}},
       {"<<color=red>x</color>", {{"<", kBase}, {"x", kRed}}},
       {"trailing <", {{"trailing <", kBase}}},

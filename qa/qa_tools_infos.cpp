@@ -21,20 +21,6 @@ void Run(const QAToolsCommand& command, const std::vector<QAValue>& args) {
   command.run(args);
 }
 
-// The commands write colour tags with the value quoted (<color="green">); the text component
-// reads the value unquoted.
-std::string UnquoteColorTags(std::string text) {
-  static constexpr std::string_view kOpen = "<color=\"";
-  for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at + 1)) {
-    const std::size_t value = at + kOpen.size();
-    const std::size_t end = text.find_first_of("<>\"", value);
-    if (end == std::string::npos || text.compare(end, 2, "\">") != 0) continue;
-    text.erase(end, 1);
-    text.erase(value - 1, 1);
-  }
-  return text;
-}
-
 }  // namespace
 
 QAToolsButtonInfo::QAToolsButtonInfo(std::shared_ptr<const QAToolsCommand> command,
@@ -113,7 +99,7 @@ engine::Task<void> QAToolsLabelInfo::PropertyDrawUpdate(std::shared_ptr<const QA
     if (text->gameObject()->ActiveInHierarchy()) {
       const std::string value = co_await info->GetValue();
       if (!text) co_return;
-      text->SetText(UnquoteColorTags(value));
+      text->SetText(value);
       if (auto* rect = background.Get()) {
         auto* own = engine::RectTransform::Of(text->gameObject());
         rect->SetSizeDelta({own->Size().x, text->PreferredHeight() + 20});

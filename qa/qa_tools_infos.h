@@ -88,7 +88,7 @@ class QAToolsLabelInfo {
 
   engine::Task<std::string> GetValue() const;
   // The refresh routine of a label row: while the row is active, the command's text goes into
-  // `text` (its quoted colour tags read as colours) and `background`, an element with fixed
+  // `text` and `background`, an element with fixed
   // anchors, takes the text's width and its rendered height plus 20; then it waits
   // updateDelay seconds of game time.
   static engine::Task<void> PropertyDrawUpdate(std::shared_ptr<const QAToolsLabelInfo> info,
