@@ -1,7 +1,7 @@
 #pragma once
 
 // The little bird on the economy start-up's services, for its tests (header only, so it stays out
-// of the library): rewarded videos the test answers when it wants, the scene loader and back key,
+// of the library): rewarded videos the test answers when it wants (HeldAdsService), the scene loader and back key,
 // a main camera, and the popup registered.
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ads/i_ads_service.h"
+#include "ads/held_ads_service.h"
 #include "economy/economy_startup_test_world.h"
 #include "economy/game_economy_controller.h"
 #include "engine/camera.h"
@@ -24,41 +24,6 @@
 #include "startup/scene_loader.h"
 
 namespace plumtest {
-
-// A video is shown when the test answers it; `ready` is what HasRewardedVideo says.
-class HeldBirdAds final : public Plumvale2::Ads::IAdsService {
- public:
-  void LoadRewardedVideo() override {}
-  void ShowRewardedVideo(const std::string& placementId, std::function<void(bool)> callback) override {
-    placements.push_back(placementId);
-    pending = std::move(callback);
-  }
-  bool HasRewardedVideo() const override { return ready; }
-  void ShowInterstitialVideo(const std::string&) override {}
-  void AddInterstitialBlock(const std::string&) override {}
-  void RemoveInterstitialBlock(const std::string&) override {}
-  void PauseInterstitialForSeconds(int) override {}
-  void Reset() override {}
-  void SetAdsPermanentlyBlocked() override {}
-  bool GetAdsPermanentlyBlocked() const override { return false; }
-  const std::vector<std::string>& InterstitialBlocks() const override { return blocks; }
-  const Plumvale2::Ads::GameAdsRemoteConfig& RemoteConfig() const override { return remoteConfig; }
-  AdsPermanentlyBlockedEvent& OnAdsPermanentlyBlocked() override { return blocked; }
-
-  // The video ends; the callback is kept, so a test may answer twice as a faulty network would.
-  void Answer(bool watched) {
-    if (pending) pending(watched);
-  }
-
-  bool ready = true;
-  std::vector<std::string> placements;
-  std::function<void(bool)> pending;
-
- private:
-  std::vector<std::string> blocks;
-  Plumvale2::Ads::GameAdsRemoteConfig remoteConfig;
-  AdsPermanentlyBlockedEvent blocked;
-};
 
 class LittleBirdTestWorld : public EconomyStartupTestWorld {
  public:
@@ -111,7 +76,12 @@ class LittleBirdTestWorld : public EconomyStartupTestWorld {
   double Balance(const char* credit) const { return wallet->GetCreditValue(credit); }
   engine::Vector2 ScreenOf(engine::Vector3 world) const { return camera->WorldToScreenPoint(world).XY(); }
 
-  std::shared_ptr<HeldBirdAds> ads = std::make_shared<HeldBirdAds>();
+  // Birds come only while a video is ready.
+  std::shared_ptr<HeldAdsService> ads = [] {
+    auto held = std::make_shared<HeldAdsService>();
+    held->ready = true;
+    return held;
+  }();
   std::shared_ptr<Plumvale2::SceneManagement::SceneLoader> loader;
   std::shared_ptr<Plumvale2::BackKeyService> backKey;
   engine::Camera* camera = nullptr;

@@ -22,26 +22,10 @@ namespace {
 
 using B = FeatureScreensBuilder;
 using plumtest::FeaturesUiTestWorld;
+using plumtest::LastTrigger;
+using plumtest::Part;
+using plumtest::Pressable;
 using PowerRain::PowerRainState;
-
-template <class T>
-T* Part(const std::string& name) {
-  engine::GameObject* go = FeaturesUiTestWorld::Named(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
-std::string LastTrigger(const std::string& name) {
-  auto* animator = Part<engine::Animator>(name);
-  if (!animator) return "";
-  for (auto it = animator->Calls().rbegin(); it != animator->Calls().rend(); ++it)
-    if (it->method == "SetTrigger") return it->parameter;
-  return "";
-}
-
-bool Pressable(const std::string& name) {
-  auto* button = Part<engine::Button>(name);
-  return button && button->IsInteractable();
-}
 
 TEST(FeaturesUiScenarioTest, ANewPlayerChargesWatchesTwoVideosAndMakesAnEightfoldRain) {
   FeaturesUiTestWorld world;

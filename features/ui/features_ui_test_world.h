@@ -14,7 +14,10 @@
 
 #include "audio/audio_ambience.h"
 #include "economy/economy_startup_test_world.h"
+#include "engine/animator.h"
 #include "engine/application.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -186,5 +189,27 @@ class FeaturesUiTestWorld : public EconomyStartupTestWorld {
     KorvixGames::VellumLocalization::Localization::ResetForTests();
   }
 };
+
+// A component of the screens' scene's object `name`; null without either.
+template <class T>
+T* Part(const std::string& name) {
+  engine::GameObject* go = FeaturesUiTestWorld::Named(name);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The last trigger set on the animator of `name`, or "".
+inline std::string LastTrigger(const std::string& name) {
+  auto* animator = Part<engine::Animator>(name);
+  if (!animator) return "";
+  for (auto it = animator->Calls().rbegin(); it != animator->Calls().rend(); ++it)
+    if (it->method == "SetTrigger") return it->parameter;
+  return "";
+}
+
+// The button of `name` takes presses.
+inline bool Pressable(const std::string& name) {
+  auto* button = Part<engine::Button>(name);
+  return button && button->IsInteractable();
+}
 
 }  // namespace plumtest

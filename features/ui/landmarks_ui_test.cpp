@@ -27,27 +27,11 @@ namespace {
 
 using B = FeaturesUI::FeatureScreensBuilder;
 using plumtest::FeaturesUiTestWorld;
+using plumtest::LastTrigger;
+using plumtest::Part;
+using plumtest::Pressable;
 
 engine::GameObject* Named(const std::string& name) { return FeaturesUiTestWorld::Named(name); }
-
-template <class T>
-T* Part(const std::string& name) {
-  engine::GameObject* go = Named(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
-std::string LastTrigger(const std::string& name) {
-  auto* animator = Part<engine::Animator>(name);
-  if (!animator) return "";
-  for (auto it = animator->Calls().rbegin(); it != animator->Calls().rend(); ++it)
-    if (it->method == "SetTrigger") return it->parameter;
-  return "";
-}
-
-bool Pressable(const std::string& name) {
-  auto* button = Part<engine::Button>(name);
-  return button && button->IsInteractable();
-}
 
 std::string BuyButton(const std::string& landmark) { return B::kLandmarkBuyButtonPrefix + landmark; }
 std::string Title(const std::string& landmark) { return B::kLandmarkTitlePrefix + landmark; }

@@ -25,28 +25,11 @@ namespace {
 
 using B = FeaturesUI::FeatureScreensBuilder;
 using plumtest::FeaturesUiTestWorld;
+using plumtest::LastTrigger;
+using plumtest::Part;
+using plumtest::Pressable;
 
 engine::GameObject* Named(const std::string& name) { return FeaturesUiTestWorld::Named(name); }
-
-template <class T>
-T* Part(const std::string& name) {
-  engine::GameObject* go = Named(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
-// The last trigger set on the animator of `name`, or "".
-std::string LastTrigger(const std::string& name) {
-  auto* animator = Part<engine::Animator>(name);
-  if (!animator) return "";
-  for (auto it = animator->Calls().rbegin(); it != animator->Calls().rend(); ++it)
-    if (it->method == "SetTrigger") return it->parameter;
-  return "";
-}
-
-bool Pressable(const std::string& name) {
-  auto* button = Part<engine::Button>(name);
-  return button && button->IsInteractable();
-}
 
 // One run of the game with the screens open and an ads service that answers when told.
 struct RainRun {

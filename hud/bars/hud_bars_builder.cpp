@@ -14,6 +14,7 @@
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "hud/bars/bottom_hud.h"
 #include "hud/bars/hard_currency_hud_button.h"
 #include "hud/bars/hard_currency_updater.h"
@@ -30,6 +31,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using engine::ui::Stretched;
 
 const Color kBar = Color::FromBytes(40, 30, 48, 220);
 const Color kInk = Color::White();
@@ -59,14 +61,6 @@ GameObject* Band(const std::string& name, GameObject* parent, float y, float hei
   rt->SetAnchors({0, y}, {1, y});
   rt->SetSizeDelta({0, height});
   rt->SetAnchoredPosition({0, (0.5f - y) * height + (y < 0.5f ? inset : -inset)});
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
   return go;
 }
 

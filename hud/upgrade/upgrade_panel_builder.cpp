@@ -7,13 +7,14 @@
 #include "engine/animator_controller.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
-#include "engine/vector.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
+#include "engine/vector.h"
 #include "hud/upgrade/grow_tree_button_ui.h"
 #include "hud/upgrade/touch_upgrade_ui.h"
 #include "hud/upgrade/upgrade_button_ui.h"
@@ -30,6 +31,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using engine::ui::Element;
+using engine::ui::Stretched;
 using KorvixGames::VellumLocalization::UI::TextLocalize;
 using Plumvale2::Popups::UpgradePopup::UpgradePopupAnimations;
 using B = UpgradePanelBuilder;
@@ -43,22 +46,6 @@ const Color kLock = Color::FromBytes(90, 90, 96);
 const Color kBarBack = Color::FromBytes(200, 190, 170);
 const Color kMultiplier = Color::FromBytes(70, 120, 190);
 const Color kClose = Color::FromBytes(226, 214, 190);
-
-GameObject* Element(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 engine::Text* TextOn(GameObject* go, float fontSize, Color color, engine::Alignment alignment = engine::Alignment::MiddleCenter) {
   auto* text = go->AddComponent<engine::Text>();

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ads/i_ads_service.h"
+#include "ads/held_ads_service.h"
 #include "economy/economy_startup_test_world.h"
 #include "engine/date_time.h"
 #include "engine/scene.h"
@@ -25,47 +25,6 @@
 #include "startup/scene_loader.h"
 
 namespace plumtest {
-
-// Rewarded videos that the test answers when it wants (a player watching while the popup may
-// close underneath); interstitials are not used here.
-class HeldAdsService final : public Plumvale2::Ads::IAdsService {
- public:
-  void LoadRewardedVideo() override {}
-  void ShowRewardedVideo(const std::string& placementId, std::function<void(bool)> callback) override {
-    placements.push_back(placementId);
-    pending = std::move(callback);
-  }
-  bool HasRewardedVideo() const override {
-    ++polls;
-    return ready;
-  }
-  void ShowInterstitialVideo(const std::string&) override {}
-  void AddInterstitialBlock(const std::string&) override {}
-  void RemoveInterstitialBlock(const std::string&) override {}
-  void PauseInterstitialForSeconds(int) override {}
-  void Reset() override {}
-  void SetAdsPermanentlyBlocked() override {}
-  bool GetAdsPermanentlyBlocked() const override { return false; }
-  const std::vector<std::string>& InterstitialBlocks() const override { return blocks; }
-  const Plumvale2::Ads::GameAdsRemoteConfig& RemoteConfig() const override { return remoteConfig; }
-  AdsPermanentlyBlockedEvent& OnAdsPermanentlyBlocked() override { return blocked; }
-
-  // The video ends: the callback runs with `watched` (the callback is kept, so a test may answer
-  // twice as a faulty network would).
-  void Answer(bool watched) {
-    if (pending) pending(watched);
-  }
-
-  bool ready = false;
-  mutable int polls = 0;
-  std::vector<std::string> placements;
-  std::function<void(bool)> pending;
-
- private:
-  std::vector<std::string> blocks;
-  Plumvale2::Ads::GameAdsRemoteConfig remoteConfig;
-  AdsPermanentlyBlockedEvent blocked;
-};
 
 class WelcomeBackTestWorld {
  public:

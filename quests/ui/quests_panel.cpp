@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 #include "engine/vertical_layout_group.h"
 #include "foundation/game_services.h"
 #include "localization/i_localization.h"
@@ -30,6 +31,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using engine::ui::Stretched;
 
 constexpr float kPanelWidth = 640;
 constexpr float kCardHeight = 150;
@@ -59,14 +61,6 @@ GameObject* Element(const std::string& name, GameObject* parent, Vector2 inset, 
   const Vector2 shift{anchor.x == 0.5f ? inset.x : inwards.x * inset.x,
                       anchor.y == 0.5f ? inset.y : inwards.y * inset.y};
   rt->SetAnchoredPosition({toCentre.x + shift.x, toCentre.y + shift.y});
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
   return go;
 }
 

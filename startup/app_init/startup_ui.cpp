@@ -7,26 +7,11 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
+#include "engine/ui_elements.h"
 
 namespace Plumvale2::StartupUi {
 
 using engine::GameObject;
-
-GameObject* Element(const std::string& name, GameObject* parent, engine::Vector2 position, engine::Vector2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  engine::RectTransform* rt = engine::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return go;
-}
 
 engine::Text* AddText(GameObject* go, std::string text, float fontSize) {
   auto* t = go->AddComponent<engine::Text>();
@@ -40,10 +25,10 @@ engine::Text* AddText(GameObject* go, std::string text, float fontSize) {
 
 engine::Button* AddButton(const std::string& name, GameObject* parent, engine::Vector2 position, engine::Vector2 size,
                           std::string label) {
-  GameObject* go = Element(name, parent, position, size);
+  GameObject* go = engine::ui::Element(name, parent, position, size);
   go->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(230, 230, 230));
   auto* button = go->AddComponent<engine::Button>();
-  AddText(Stretched("Label", go), std::move(label), 56)->SetColor(engine::Color::Black());
+  AddText(engine::ui::Stretched("Label", go), std::move(label), 56)->SetColor(engine::Color::Black());
   return button;
 }
 

@@ -12,10 +12,7 @@ class Text;
 
 namespace Plumvale2::StartupUi {
 
-// Small builders the splash and the error screen share.
-engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
-                            engine::Vector2 size);
-engine::GameObject* Stretched(const std::string& name, engine::GameObject* parent);
+// Small builders the splash and the error screen share, over engine::ui::Element's elements.
 engine::Text* AddText(engine::GameObject* go, std::string text, float fontSize);
 engine::Button* AddButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
                           engine::Vector2 size, std::string label);
