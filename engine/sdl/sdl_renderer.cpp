@@ -110,8 +110,16 @@ void SdlRenderer::DrawText(const DrawCommand& command, float outputHeight) {
   const int pixels = std::max(1, static_cast<int>(std::lround(command.fontSize)));
   const bool turned = std::abs(command.rotation) > 1e-3f;
   for (const DrawTextRun& run : command.runs) {
-    const SdlTextCache::Entry& entry = textCache_.Get(run.text, pixels, {ToByte(run.color.r), ToByte(run.color.g),
-                                                                         ToByte(run.color.b), ToByte(run.color.a)});
+    const SdlTextCache::Rgba rgba{ToByte(run.color.r), ToByte(run.color.g), ToByte(run.color.b), ToByte(run.color.a)};
+    // The layout measured the run at a reference size and scaled it; drawn at whole pixels with
+    // hinting, small text can come out a little wider. A pixel or two smaller keeps it inside its
+    // laid-out width, and crisp, where scaling the picture would not.
+    const SdlTextCache::Entry* fitted = &textCache_.Get(run.text, pixels, rgba);
+    for (int smaller = pixels - 1; smaller >= std::max(1, pixels - 2) && fitted->texture != nullptr &&
+                                   static_cast<float>(fitted->width) > run.rect.width + 0.5f;
+         --smaller)
+      fitted = &textCache_.Get(run.text, smaller, rgba);
+    const SdlTextCache::Entry& entry = *fitted;
     if (entry.texture == nullptr) continue;
     const SDL_FRect dst{run.rect.x, outputHeight - run.rect.YMax(), static_cast<float>(entry.width),
                         static_cast<float>(entry.height)};

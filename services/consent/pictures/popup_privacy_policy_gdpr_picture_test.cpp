@@ -61,6 +61,12 @@ class ConsentPopupPictureTest : public ::testing::Test {
         << "the refuse button";
     EXPECT_GT(InkIn(frame, 560), 150) << "the title";
     EXPECT_GT(InkIn(frame, 460), 150) << "the body's first line";
+    // The body's box ends 430 units right of the centre; a line drawn wider than laid out would
+    // run on to the panel's edge.
+    EXPECT_EQ(plumtest::DarkIn(frame, {kPicture.Column(430) + 1, kPicture.Row(480), kPicture.Column(460),
+                                       kPicture.Row(-80)}),
+              0)
+        << "the body keeps inside its box";
     EXPECT_GT(InkIn(frame, -500), 80) << "the privacy policy link";
     EXPECT_GT(InkIn(frame, -590), 80) << "the terms of service link";
   }
